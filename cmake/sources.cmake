@@ -1,0 +1,11 @@
+# Source lists are globbed so that a new module is a new file, not an edit here.
+function(vexmora_glob out)
+  set(files)
+  foreach(pattern ${ARGN})
+    get_filename_component(dir ${pattern} DIRECTORY)
+    get_filename_component(name ${pattern} NAME)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/${name})
+    list(APPEND files ${found})
+  endforeach()
+  set(${out} ${files} PARENT_SCOPE)
+endfunction()

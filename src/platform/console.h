@@ -1,0 +1,38 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The one console sink of the program. Every developer diagnostic goes through
+// print(); tests capture it; the developer console may replace the output.
+namespace platform::console {
+
+using Sink = std::function<void(std::string_view line)>;
+
+void print(std::string_view line);
+
+// Replaces the output function; an empty sink restores standard error.
+void setSink(Sink sink);
+
+// Collects every line printed while it lives (and still forwards them to the
+// sink in place before it), so a test can assert on console texts.
+class Capture {
+ public:
+  Capture();
+  ~Capture();
+  Capture(const Capture&) = delete;
+  Capture& operator=(const Capture&) = delete;
+
+  const std::vector<std::string>& lines() const { return captured; }
+  bool contains(std::string_view fragment) const;
+  size_t count(std::string_view fragment) const;
+  void clear() { captured.clear(); }
+
+ private:
+  std::vector<std::string> captured;
+  Capture* previous = nullptr;
+  friend void print(std::string_view line);
+};
+
+}  // namespace platform::console

@@ -1,0 +1,38 @@
+#pragma once
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+using Json = nlohmann::json;
+
+// Readers of server records and stored files that never throw: a missing or
+// mistyped field gives the default. Numbers given as numeric text are accepted
+// where a number is asked for, since servers send ids both ways.
+namespace json {
+
+std::optional<Json> parse(std::string_view text);
+std::string dump(const Json& value);
+
+const Json* find(const Json& object, std::string_view key);
+bool has(const Json& object, std::string_view key);
+
+long long getInt(const Json& object, std::string_view key, long long fallback = 0);
+double getNumber(const Json& object, std::string_view key, double fallback = 0.0);
+std::string getString(const Json& object, std::string_view key, std::string_view fallback = "");
+bool getBool(const Json& object, std::string_view key, bool fallback = false);
+// The field when it is an object (or array), else an empty one.
+Json getObject(const Json& object, std::string_view key);
+Json getArray(const Json& object, std::string_view key);
+
+// The value itself read as a number or text, with the same tolerance.
+std::optional<double> asNumber(const Json& value);
+std::optional<std::string> asString(const Json& value);
+
+// A list that may arrive as an array or as an object keyed "1", "2", ...
+// (1-based tables). Entries are returned in index order; for an object, keys
+// that are not positive integers are ignored, and gaps are skipped.
+std::vector<Json> asList(const Json& value);
+
+}  // namespace json

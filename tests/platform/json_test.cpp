@@ -1,0 +1,26 @@
+#include "platform/json.h"
+
+#include <gtest/gtest.h>
+
+TEST(Json, ReadersTolerateMissingAndMistypedFields) {
+  const Json rec = Json::parse(R"({"evo_id": "42", "level": 7.9, "name": 5, "on": true, "bad": "x1",
+                                   "list": {"2": "b", "1": "a", "x": "skip", "10": "c"}})");
+  EXPECT_EQ(json::getInt(rec, "evo_id"), 42);
+  EXPECT_EQ(json::getInt(rec, "level"), 7);
+  EXPECT_EQ(json::getInt(rec, "bad", -1), -1);
+  EXPECT_EQ(json::getInt(rec, "missing", 3), 3);
+  EXPECT_EQ(json::getString(rec, "name"), "5");
+  EXPECT_EQ(json::getString(rec, "on", "none"), "none");
+  EXPECT_TRUE(json::getBool(rec, "on"));
+  EXPECT_FALSE(json::getBool(rec, "name"));
+  EXPECT_TRUE(json::getObject(rec, "level").empty());
+  EXPECT_EQ(json::getArray(rec, "list"), Json::parse(R"(["a", "b", "c"])"));
+  EXPECT_EQ(json::getInt(Json("not an object"), "x", 9), 9);
+}
+
+TEST(Json, ParseNeverThrows) {
+  EXPECT_FALSE(json::parse("{broken"));
+  EXPECT_FALSE(json::parse(""));
+  ASSERT_TRUE(json::parse("[1,2]"));
+  EXPECT_EQ(json::asList(*json::parse("[1,2]")).size(), 2u);
+}
