@@ -2,6 +2,7 @@
 
 #include "app/settings.h"
 #include "platform/console.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -15,10 +16,17 @@ void applyOptionsToSettings(const Options& options) {
   if (!options.caFile.empty()) s.caFile = options.caFile;
 }
 
+void applyOptionsToFolders(const Options& options) {
+  using platform::Folder;
+  if (!options.documents.empty()) platform::files::setFolder(Folder::documents, options.documents);
+  if (!options.resources.empty()) platform::files::setFolder(Folder::resource, options.resources);
+}
+
 }  // namespace
 
 int runClient(const Options& options) {
   applyOptionsToSettings(options);
+  applyOptionsToFolders(options);
   platform::console::print("vexmora: no frame loop yet");
   return 0;
 }
