@@ -1,0 +1,11 @@
+#pragma once
+#include <functional>
+
+namespace support {
+
+// Runs `step` (one poll of every party) until `done` holds. Loopback delivery
+// is nearly immediate, so this ends within a few rounds; the bound of several
+// seconds of real time only keeps a broken test from hanging.
+bool pumpUntil(const std::function<bool()>& done, const std::function<void()>& step);
+
+}  // namespace support
