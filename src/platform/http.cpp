@@ -1,0 +1,314 @@
+#include "platform/http.h"
+
+#include <curl/curl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <exception>
+#include <map>
+#include <mutex>
+
+#include "platform/console.h"
+
+namespace platform {
+namespace {
+
+void initCurlOnce() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+bool tokenCharacter(unsigned char c) {
+  return std::isalnum(c) ||
+         std::string_view("!#$%&'*+-.^_`|~").find(static_cast<char>(c)) != std::string_view::npos;
+}
+
+bool validHeader(const std::string& name, const std::string& value) {
+  if (name.empty()) return false;
+  for (unsigned char c : name)
+    if (!tokenCharacter(c)) return false;
+  return value.find_first_of(std::string_view("\r\n\0", 3)) == std::string::npos;
+}
+
+}  // namespace
+
+std::string_view phaseName(HttpPhase phase) {
+  switch (phase) {
+    case HttpPhase::began:
+      return "began";
+    case HttpPhase::progress:
+      return "progress";
+    case HttpPhase::ended:
+      return "ended";
+  }
+  return "";
+}
+
+Json describe(const HttpEvent& event) {
+  return {{"requestId", event.requestId},
+          {"phase", phaseName(event.phase)},
+          {"isError", event.isError},
+          {"error", event.error},
+          {"status", event.status},
+          {"bytesTransferred", event.bytesTransferred},
+          {"bytesEstimated", event.bytesEstimated},
+          {"url", event.url},
+          {"response", event.file.empty() ? event.body : event.file.filename().string()}};
+}
+
+namespace {
+
+// One running request: its curl handle and where its body goes.
+struct Transfer {
+  int id = 0;
+  HttpRequest request;
+  CURL* easy = nullptr;
+  bool attached = false;
+  curl_slist* headers = nullptr;
+  std::FILE* out = nullptr;
+  std::string partFile;
+  std::string body;
+  long long received = 0;
+  long long reported = 0;
+  bool began = false;
+  bool done = false;
+  CURLcode result = CURLE_OK;
+  std::string failure;
+  char errorText[CURL_ERROR_SIZE] = {};
+
+  ~Transfer() {
+    if (out != nullptr) std::fclose(out);
+    if (!partFile.empty()) ::unlink(partFile.c_str());
+    if (easy != nullptr) curl_easy_cleanup(easy);
+    curl_slist_free_all(headers);
+  }
+
+  bool failed() const { return !failure.empty() || result != CURLE_OK; }
+
+  std::string errorMessage() const {
+    if (!failure.empty()) return failure;
+    return errorText[0] != '\0' ? errorText : curl_easy_strerror(result);
+  }
+
+  HttpEvent event(HttpPhase phase) const {
+    HttpEvent e{.requestId = id,
+                .phase = phase,
+                .bytesTransferred = received,
+                .url = request.url,
+                .file = request.file};
+    if (easy == nullptr) return e;
+    long status = 0;
+    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+    curl_off_t length = -1;
+    curl_easy_getinfo(easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+    e.status = static_cast<int>(status);
+    e.bytesEstimated = length;
+    return e;
+  }
+
+  // Closes the body and, for a file, puts it in place.
+  void complete() {
+    if (out == nullptr) return;
+    const bool flushed = std::fflush(out) == 0 && ::fsync(::fileno(out)) == 0;
+    const bool closed = std::fclose(out) == 0;
+    out = nullptr;
+    if (!failed() && !(flushed && closed && std::rename(partFile.c_str(), request.file.c_str()) == 0))
+      failure = "cannot write " + request.file.string();
+    if (!failed()) partFile.clear();
+  }
+
+  HttpEvent ended() {
+    complete();
+    HttpEvent e = event(HttpPhase::ended);
+    e.isError = failed();
+    if (e.isError) e.error = errorMessage();
+    if (!e.isError && request.file.empty()) e.body = std::move(body);
+    return e;
+  }
+};
+
+size_t receiveBody(char* data, size_t size, size_t count, void* user) {
+  auto& transfer = *static_cast<Transfer*>(user);
+  const size_t n = size * count;
+  if (transfer.received + static_cast<long long>(n) > transfer.request.maxBytes) {
+    transfer.failure = "download larger than " + std::to_string(transfer.request.maxBytes) + " bytes";
+    return 0;
+  }
+  if (transfer.out != nullptr) {
+    if (std::fwrite(data, 1, n, transfer.out) != n) {
+      transfer.failure = "cannot write " + transfer.request.file.string();
+      return 0;
+    }
+  } else {
+    transfer.body.append(data, n);
+  }
+  transfer.received += static_cast<long long>(n);
+  return n;
+}
+
+}  // namespace
+
+struct HttpClient::Impl {
+  HttpOptions options;
+  CURLM* multi = nullptr;
+  std::map<int, std::unique_ptr<Transfer>> transfers;
+  int nextId = 1;
+  bool polling = false;
+
+  // Why the transfer cannot start, or "" when it runs.
+  std::string start(Transfer& t) {
+    for (const auto& [name, value] : t.request.headers) {
+      if (!validHeader(name, value)) return "invalid request header " + name;
+      t.headers = curl_slist_append(t.headers, (name + (value.empty() ? ";" : ": " + value)).c_str());
+    }
+    if (!t.request.file.empty()) {
+      std::string part = t.request.file.string() + ".part-XXXXXX";
+      const int fd = ::mkstemp(part.data());
+      if (fd < 0) return "cannot write " + t.request.file.string();
+      t.partFile = part;
+      t.out = ::fdopen(fd, "wb");
+      if (t.out == nullptr) {
+        ::close(fd);
+        return "cannot write " + t.request.file.string();
+      }
+    }
+    t.easy = curl_easy_init();
+    if (t.easy == nullptr) return "cannot start a transfer";
+    configure(t);
+    if (curl_multi_add_handle(multi, t.easy) != CURLM_OK) return "cannot start a transfer";
+    t.attached = true;
+    return "";
+  }
+
+  void configure(Transfer& t) const {
+    CURL* e = t.easy;
+    curl_easy_setopt(e, CURLOPT_URL, t.request.url.c_str());
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
+    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!options.caFile.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, options.caFile.c_str());
+    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, options.connectTimeoutMs);
+    curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, std::max(1L, options.stallTimeoutMs / 1000));
+    curl_easy_setopt(e, CURLOPT_USERAGENT, "vexmora");
+    curl_easy_setopt(e, CURLOPT_HTTPHEADER, t.headers);
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, receiveBody);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
+    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorText);
+    curl_easy_setopt(e, CURLOPT_PRIVATE, &t);
+  }
+
+  void detach(Transfer& t) {
+    if (t.attached) curl_multi_remove_handle(multi, t.easy);
+    t.attached = false;
+  }
+
+  void collectFinished() {
+    int left = 0;
+    while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+      if (message->msg != CURLMSG_DONE) continue;
+      Transfer* t = nullptr;
+      curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &t);
+      if (t == nullptr) continue;
+      t->result = message->data.result;
+      t->done = true;
+      detach(*t);
+    }
+  }
+
+  Transfer* find(int id) {
+    const auto it = transfers.find(id);
+    return it == transfers.end() ? nullptr : it->second.get();
+  }
+
+  // Calls the request's handler; an exception stays here.
+  static void emit(std::function<void(const HttpEvent&)> handler, const HttpEvent& event) {
+    if (!handler) return;
+    try {
+      handler(event);
+    } catch (const std::exception& error) {
+      console::print("HTTP event handler failed: " + std::string(error.what()));
+    } catch (...) {
+      console::print("HTTP event handler failed");
+    }
+  }
+
+  // Delivers what happened to one transfer since the last poll. The transfer
+  // is looked up again after every handler, which may have cancelled it.
+  void deliver(int id) {
+    Transfer* t = find(id);
+    if (t != nullptr && !t->began && (t->received > 0 || (t->done && !t->failed()))) {
+      t->began = true;
+      t->reported = t->received;
+      emit(t->request.onEvent, t->event(HttpPhase::began));
+      t = find(id);
+    }
+    if (t != nullptr && t->began && t->received != t->reported) {
+      t->reported = t->received;
+      emit(t->request.onEvent, t->event(HttpPhase::progress));
+      t = find(id);
+    }
+    if (t != nullptr && t->done) {
+      const HttpEvent event = t->ended();
+      auto handler = std::move(t->request.onEvent);
+      transfers.erase(id);
+      emit(std::move(handler), event);
+    }
+  }
+};
+
+HttpClient::HttpClient(HttpOptions options) : impl(std::make_unique<Impl>()) {
+  initCurlOnce();
+  impl->options = std::move(options);
+  impl->multi = curl_multi_init();
+}
+
+HttpClient::~HttpClient() {
+  for (auto& [id, transfer] : impl->transfers) impl->detach(*transfer);
+  impl->transfers.clear();
+  curl_multi_cleanup(impl->multi);
+}
+
+int HttpClient::get(HttpRequest request) {
+  const int id = impl->nextId++;
+  auto transfer = std::make_unique<Transfer>();
+  transfer->id = id;
+  transfer->request = std::move(request);
+  transfer->failure = impl->multi == nullptr ? "cannot start a transfer" : impl->start(*transfer);
+  transfer->done = !transfer->failure.empty();
+  impl->transfers.emplace(id, std::move(transfer));
+  return id;
+}
+
+bool HttpClient::cancel(int requestId) {
+  Transfer* t = impl->find(requestId);
+  if (t == nullptr) return false;
+  impl->detach(*t);
+  impl->transfers.erase(requestId);
+  return true;
+}
+
+void HttpClient::poll() {
+  if (impl->polling || impl->transfers.empty()) return;
+  impl->polling = true;
+  int running = 0;
+  curl_multi_perform(impl->multi, &running);
+  impl->collectFinished();
+  std::vector<int> ids;
+  for (const auto& [id, transfer] : impl->transfers) ids.push_back(id);
+  for (int id : ids) impl->deliver(id);
+  impl->polling = false;
+}
+
+size_t HttpClient::pending() const {
+  return impl->transfers.size();
+}
+
+}  // namespace platform

@@ -1,0 +1,474 @@
+#include "support/http_server.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <openssl/err.h>
+#include <openssl/pem.h>
+#include <openssl/rand.h>
+#include <openssl/ssl.h>
+#include <openssl/x509v3.h>
+#include <stdlib.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <exception>
+
+namespace support {
+namespace {
+
+constexpr size_t headerLimit = 64 * 1024;
+constexpr size_t bodyLimit = 16 * 1024 * 1024;
+
+std::string lower(std::string_view text) {
+  std::string out(text);
+  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
+  return out;
+}
+
+std::string_view trim(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  return text;
+}
+
+const char* reason(int status) {
+  switch (status) {
+    case 200:
+      return "OK";
+    case 204:
+      return "No Content";
+    case 301:
+      return "Moved Permanently";
+    case 302:
+      return "Found";
+    case 400:
+      return "Bad Request";
+    case 403:
+      return "Forbidden";
+    case 404:
+      return "Not Found";
+    case 429:
+      return "Too Many Requests";
+    case 431:
+      return "Request Header Fields Too Large";
+    case 500:
+      return "Internal Server Error";
+    case 503:
+      return "Service Unavailable";
+    default:
+      return "Status";
+  }
+}
+
+std::string serialize(const HttpServerResponse& response) {
+  std::string out = "HTTP/1.1 " + std::to_string(response.status) + " " + reason(response.status) + "\r\n";
+  bool hasLength = false;
+  for (const auto& [name, value] : response.headers) {
+    hasLength = hasLength || lower(name) == "content-length";
+    out += name + ": " + value + "\r\n";
+  }
+  if (!hasLength) out += "Content-Length: " + std::to_string(response.body.size()) + "\r\n";
+  out += "Connection: close\r\n\r\n";
+  return out + response.body;
+}
+
+// Parses the request line and headers; false when they are malformed.
+bool parseHead(std::string_view head, HttpServerRequest& request) {
+  const size_t lineEnd = head.find("\r\n");
+  const std::string_view line = head.substr(0, lineEnd);
+  const size_t space1 = line.find(' ');
+  const size_t space2 = line.rfind(' ');
+  if (space1 == std::string_view::npos || space2 == space1 || !line.substr(space2 + 1).starts_with("HTTP/1."))
+    return false;
+  request.method = line.substr(0, space1);
+  const std::string_view target = line.substr(space1 + 1, space2 - space1 - 1);
+  const size_t question = target.find('?');
+  request.path = target.substr(0, question);
+  if (question != std::string_view::npos) request.query = target.substr(question + 1);
+  size_t start = lineEnd == std::string_view::npos ? head.size() : lineEnd + 2;
+  while (start < head.size()) {
+    const size_t end = std::min(head.find("\r\n", start), head.size());
+    const std::string_view field = head.substr(start, end - start);
+    const size_t colon = field.find(':');
+    if (colon == std::string_view::npos || colon == 0) return false;
+    std::string& value = request.headers[lower(trim(field.substr(0, colon)))];
+    value += (value.empty() ? "" : ", ") + std::string(trim(field.substr(colon + 1)));
+    start = end + 2;
+  }
+  return true;
+}
+
+// The body length a request announces, or -1 when it is not a number.
+long long announcedLength(const HttpServerRequest& request) {
+  const std::string text = request.header("content-length");
+  if (text.empty()) return 0;
+  if (!std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); }) ||
+      text.size() > 12)
+    return -1;
+  return std::stoll(text);
+}
+
+struct X509Deleter {
+  void operator()(X509* cert) const { X509_free(cert); }
+};
+struct KeyDeleter {
+  void operator()(EVP_PKEY* key) const { EVP_PKEY_free(key); }
+};
+using CertPtr = std::unique_ptr<X509, X509Deleter>;
+using KeyPtr = std::unique_ptr<EVP_PKEY, KeyDeleter>;
+
+bool addExtension(X509* cert, int nid, const char* value) {
+  X509V3_CTX context;
+  X509V3_set_ctx_nodb(&context);
+  X509V3_set_ctx(&context, cert, cert, nullptr, nullptr, 0);
+  X509_EXTENSION* extension = X509V3_EXT_conf_nid(nullptr, &context, nid, value);
+  if (extension == nullptr) return false;
+  const bool added = X509_add_ext(cert, extension, -1) == 1;
+  X509_EXTENSION_free(extension);
+  return added;
+}
+
+CertPtr makeCertificate(EVP_PKEY* key) {
+  CertPtr cert(X509_new());
+  unsigned char serial[8];
+  if (!cert || RAND_bytes(serial, sizeof serial) != 1) return nullptr;
+  BIGNUM* number = BN_bin2bn(serial, sizeof serial, nullptr);
+  BN_to_ASN1_INTEGER(number, X509_get_serialNumber(cert.get()));
+  BN_free(number);
+  X509_set_version(cert.get(), 2);
+  X509_gmtime_adj(X509_getm_notBefore(cert.get()), -3600);
+  X509_gmtime_adj(X509_getm_notAfter(cert.get()), 30L * 24 * 3600);
+  X509_set_pubkey(cert.get(), key);
+  X509_NAME* name = X509_get_subject_name(cert.get());
+  X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("localhost"),
+                             -1, -1, 0);
+  X509_set_issuer_name(cert.get(), name);
+  const bool extended = addExtension(cert.get(), NID_basic_constraints, "critical,CA:TRUE") &&
+                        addExtension(cert.get(), NID_subject_key_identifier, "hash") &&
+                        addExtension(cert.get(), NID_subject_alt_name, "DNS:localhost,IP:127.0.0.1");
+  if (!extended || X509_sign(cert.get(), key, EVP_sha256()) == 0) return nullptr;
+  return cert;
+}
+
+bool writeCertificate(X509* cert, const std::filesystem::path& file) {
+  FILE* out = std::fopen(file.c_str(), "wb");
+  if (out == nullptr) return false;
+  const bool written = PEM_write_X509(out, cert) == 1;
+  return std::fclose(out) == 0 && written;
+}
+
+// A server context with a fresh key and self-signed certificate, written to file.
+SSL_CTX* makeTlsContext(const std::filesystem::path& certificateFile) {
+  KeyPtr key(EVP_EC_gen("P-256"));
+  if (!key) return nullptr;
+  CertPtr cert = makeCertificate(key.get());
+  if (!cert || !writeCertificate(cert.get(), certificateFile)) return nullptr;
+  SSL_CTX* context = SSL_CTX_new(TLS_server_method());
+  if (context == nullptr) return nullptr;
+  SSL_CTX_set_mode(context, SSL_MODE_ENABLE_PARTIAL_WRITE | SSL_MODE_ACCEPT_MOVING_WRITE_BUFFER);
+  if (SSL_CTX_use_certificate(context, cert.get()) != 1 || SSL_CTX_use_PrivateKey(context, key.get()) != 1) {
+    SSL_CTX_free(context);
+    return nullptr;
+  }
+  return context;
+}
+
+std::filesystem::path temporaryCertificateFile() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "vexmora-cert-XXXXXX.pem").string();
+  const int fd = ::mkstemps(pattern.data(), 4);
+  if (fd < 0) return {};
+  ::close(fd);
+  return pattern;
+}
+
+int listenOnLoopback(int port) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  if (fd < 0) return -1;
+  const int yes = 1;
+  ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<uint16_t>(port));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, 64) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+int boundPort(int fd) {
+  sockaddr_in address{};
+  socklen_t length = sizeof address;
+  if (::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) return 0;
+  return ntohs(address.sin_port);
+}
+
+// One accepted connection: read one request, answer it, then wait for the
+// client to close.
+class Connection {
+ public:
+  Connection(int fd, SSL* ssl) : fd(fd), ssl(ssl) {}
+  ~Connection() {
+    if (ssl != nullptr) SSL_free(ssl);
+    ::close(fd);
+  }
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+
+  // False once the connection is finished.
+  bool step(HttpServer::Impl& server);
+
+ private:
+  enum class State { reading, holding, writing, draining };
+  static constexpr long wouldBlock = 0;
+  static constexpr long closed = -1;
+
+  long receive(char* buffer, size_t size);
+  long transmit(const char* buffer, size_t size);
+  bool readRequest(HttpServer::Impl& server);
+  bool writeResponse();
+  void answer(HttpServer::Impl& server, HttpServerRequest request);
+  void refuse(int status);
+  void finishWriting();
+
+  int fd;
+  SSL* ssl;
+  State state = State::reading;
+  std::string input;
+  std::string output;
+  size_t sent = 0;
+  int holdPolls = 0;
+  size_t bytesPerPoll = 0;
+};
+
+}  // namespace
+
+struct HttpServer::Impl {
+  HttpServerOptions options;
+  int listener = -1;
+  int port = 0;
+  SSL_CTX* tls = nullptr;
+  std::filesystem::path certificateFile;
+  bool ownsCertificateFile = false;
+  std::map<std::string, HttpHandler> handlers;
+  std::vector<HttpServerRequest> requests;
+  std::vector<std::unique_ptr<Connection>> connections;
+
+  HttpServerResponse handle(const HttpServerRequest& request) {
+    const auto it = handlers.find(request.path);
+    if (it == handlers.end()) return {.status = 404, .body = "not found"};
+    try {
+      return it->second(request);
+    } catch (const std::exception& error) {
+      return {.status = 500, .body = error.what()};
+    }
+  }
+
+  void acceptAll() {
+    while (true) {
+      const int fd = ::accept4(listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+      if (fd < 0) return;
+      SSL* ssl = nullptr;
+      if (tls != nullptr) {
+        ssl = SSL_new(tls);
+        SSL_set_fd(ssl, fd);
+        SSL_set_accept_state(ssl);
+      }
+      connections.push_back(std::make_unique<Connection>(fd, ssl));
+    }
+  }
+};
+
+namespace {
+
+long Connection::receive(char* buffer, size_t size) {
+  if (ssl == nullptr) {
+    const ssize_t n = ::recv(fd, buffer, size, 0);
+    if (n > 0) return n;
+    return n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) ? wouldBlock : closed;
+  }
+  const int n = SSL_read(ssl, buffer, static_cast<int>(size));
+  if (n > 0) return n;
+  const int error = SSL_get_error(ssl, n);
+  ERR_clear_error();
+  return error == SSL_ERROR_WANT_READ || error == SSL_ERROR_WANT_WRITE ? wouldBlock : closed;
+}
+
+long Connection::transmit(const char* buffer, size_t size) {
+  if (ssl == nullptr) {
+    const ssize_t n = ::send(fd, buffer, size, MSG_NOSIGNAL);
+    if (n > 0) return n;
+    return n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) ? wouldBlock : closed;
+  }
+  const int n = SSL_write(ssl, buffer, static_cast<int>(size));
+  if (n > 0) return n;
+  const int error = SSL_get_error(ssl, n);
+  ERR_clear_error();
+  return error == SSL_ERROR_WANT_READ || error == SSL_ERROR_WANT_WRITE ? wouldBlock : closed;
+}
+
+void Connection::answer(HttpServer::Impl& server, HttpServerRequest request) {
+  server.requests.push_back(request);
+  const HttpServerResponse response = server.handle(server.requests.back());
+  output = serialize(response);
+  holdPolls = response.delayPolls;
+  bytesPerPoll = response.bytesPerPoll;
+  state = State::holding;
+}
+
+void Connection::refuse(int status) {
+  output = serialize({.status = status});
+  state = State::holding;
+}
+
+bool Connection::readRequest(HttpServer::Impl& server) {
+  char buffer[16384];
+  while (true) {
+    const long n = receive(buffer, sizeof buffer);
+    if (n == closed) return false;
+    if (n == wouldBlock) break;
+    input.append(buffer, static_cast<size_t>(n));
+    if (input.size() > headerLimit + bodyLimit) return false;
+  }
+  const size_t headEnd = input.find("\r\n\r\n");
+  if (headEnd == std::string::npos) {
+    if (input.size() > headerLimit) refuse(431);
+    return true;
+  }
+  HttpServerRequest request;
+  const long long length =
+      parseHead(std::string_view(input).substr(0, headEnd), request) ? announcedLength(request) : -1;
+  if (length < 0 || static_cast<size_t>(length) > bodyLimit) {
+    refuse(400);
+    return true;
+  }
+  if (input.size() - headEnd - 4 < static_cast<size_t>(length)) return true;
+  request.body = input.substr(headEnd + 4, static_cast<size_t>(length));
+  answer(server, std::move(request));
+  return true;
+}
+
+void Connection::finishWriting() {
+  if (ssl != nullptr)
+    SSL_shutdown(ssl);
+  else
+    ::shutdown(fd, SHUT_WR);
+  state = State::draining;
+}
+
+bool Connection::writeResponse() {
+  size_t budget = bytesPerPoll == 0 ? output.size() - sent : std::min(bytesPerPoll, output.size() - sent);
+  while (budget > 0) {
+    const long n = transmit(output.data() + sent, budget);
+    if (n == closed) return false;
+    if (n == wouldBlock) return true;
+    sent += static_cast<size_t>(n);
+    budget -= static_cast<size_t>(n);
+  }
+  if (sent == output.size()) finishWriting();
+  return true;
+}
+
+bool Connection::step(HttpServer::Impl& server) {
+  switch (state) {
+    case State::reading:
+      if (!readRequest(server)) return false;
+      if (state != State::holding) return true;
+      [[fallthrough]];
+    case State::holding:
+      if (holdPolls > 0) {
+        --holdPolls;
+        return true;
+      }
+      state = State::writing;
+      [[fallthrough]];
+    case State::writing:
+      return writeResponse();
+    case State::draining: {
+      char buffer[4096];
+      long n = 0;
+      while ((n = receive(buffer, sizeof buffer)) > 0) {
+      }
+      return n != closed;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+std::string HttpServerRequest::header(std::string_view name) const {
+  const auto it = headers.find(lower(name));
+  return it == headers.end() ? std::string() : it->second;
+}
+
+HttpServer::HttpServer(HttpServerOptions options) : impl(std::make_unique<Impl>()) {
+  std::signal(SIGPIPE, SIG_IGN);
+  impl->options = std::move(options);
+  if (impl->options.scheme == HttpScheme::https) {
+    impl->certificateFile = impl->options.certificateFile;
+    if (impl->certificateFile.empty()) {
+      impl->certificateFile = temporaryCertificateFile();
+      impl->ownsCertificateFile = !impl->certificateFile.empty();
+    }
+    impl->tls = makeTlsContext(impl->certificateFile);
+    if (impl->tls == nullptr) return;
+  }
+  impl->listener = listenOnLoopback(impl->options.port);
+  if (impl->listener >= 0) impl->port = boundPort(impl->listener);
+}
+
+HttpServer::~HttpServer() {
+  impl->connections.clear();
+  if (impl->listener >= 0) ::close(impl->listener);
+  if (impl->tls != nullptr) SSL_CTX_free(impl->tls);
+  if (impl->ownsCertificateFile) {
+    std::error_code ignored;
+    std::filesystem::remove(impl->certificateFile, ignored);
+  }
+}
+
+bool HttpServer::listening() const {
+  return impl->listener >= 0;
+}
+
+int HttpServer::port() const {
+  return impl->port;
+}
+
+std::string HttpServer::url(std::string_view path) const {
+  const char* scheme = impl->tls != nullptr ? "https" : "http";
+  return std::string(scheme) + "://127.0.0.1:" + std::to_string(impl->port) + std::string(path);
+}
+
+const std::filesystem::path& HttpServer::certificateFile() const {
+  return impl->certificateFile;
+}
+
+void HttpServer::on(std::string path, HttpHandler handler) {
+  impl->handlers[std::move(path)] = std::move(handler);
+}
+
+void HttpServer::poll() {
+  if (impl->listener < 0) return;
+  impl->acceptAll();
+  auto& connections = impl->connections;
+  std::erase_if(connections, [this](const std::unique_ptr<Connection>& c) { return !c->step(*impl); });
+}
+
+const std::vector<HttpServerRequest>& HttpServer::requests() const {
+  return impl->requests;
+}
+
+size_t HttpServer::openConnections() const {
+  return impl->connections.size();
+}
+
+}  // namespace support
