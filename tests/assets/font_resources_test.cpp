@@ -1,0 +1,84 @@
+// The generated glyph images and glyph data of every registered font.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdint>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "module/pixelFont/call_fonts.h"
+#include "platform/json.h"
+
+namespace {
+
+const std::string folder = std::string(VEXMORA_RESOURCE_DIR) + "/module/pixelFont/";
+
+struct Pixels {
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> rgba;
+};
+
+std::optional<Pixels> readPng(const std::string& path) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return std::nullopt;
+  image.format = PNG_FORMAT_RGBA;
+  Pixels pixels{static_cast<int>(image.width), static_cast<int>(image.height), {}};
+  pixels.rgba.resize(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, pixels.rgba.data(), 0, nullptr)) return std::nullopt;
+  return pixels;
+}
+
+std::optional<Json> readJson(const std::string& path) {
+  std::ifstream file(path);
+  std::stringstream text;
+  text << file.rdbuf();
+  return json::parse(text.str());
+}
+
+struct Rect {
+  int x, y, width, height;
+};
+
+bool inside(const Rect& r, const Pixels& image) {
+  return r.x >= 0 && r.y >= 0 && r.width > 0 && r.height > 0 && r.x + r.width <= image.width &&
+         r.y + r.height <= image.height;
+}
+
+bool hasInk(const Rect& r, const Pixels& image) {
+  for (int y = r.y; y < r.y + r.height; ++y)
+    for (int x = r.x; x < r.x + r.width; ++x)
+      if (image.rgba[(static_cast<size_t>(y) * image.width + x) * 4 + 3] != 0) return true;
+  return false;
+}
+
+TEST(FontResources, EveryFontHasItsImageAndGlyphData) {
+  for (const auto& font : call_fonts::fonts) {
+    SCOPED_TRACE(std::string(font.name));
+    const auto image = readPng(folder + std::string(font.name) + ".png");
+    const auto data = readJson(folder + std::string(font.glyphData) + ".json");
+    ASSERT_TRUE(image) << "no readable glyph image";
+    ASSERT_TRUE(data) << "no readable glyph data";
+    EXPECT_EQ(json::getInt(*data, "sheetContentWidth"), image->width);
+    EXPECT_EQ(json::getInt(*data, "sheetContentHeight"), image->height);
+
+    const auto frames = json::getArray(*data, "frames");
+    const bool full = font.charset == call_fonts::Charset::Full;
+    ASSERT_EQ(frames.size(), full ? 301u : 36u);
+    for (size_t i = 0; i < frames.size(); ++i) {
+      const Rect r{static_cast<int>(json::getInt(frames[i], "x", -1)),
+                   static_cast<int>(json::getInt(frames[i], "y", -1)),
+                   static_cast<int>(json::getInt(frames[i], "width")),
+                   static_cast<int>(json::getInt(frames[i], "height"))};
+      ASSERT_TRUE(inside(r, *image)) << "frame " << i + 1 << " lies outside the image";
+      const bool space = full && i + 1 == 301;
+      EXPECT_EQ(hasInk(r, *image), !space) << "frame " << i + 1;
+    }
+  }
+}
+
+}  // namespace
