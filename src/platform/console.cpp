@@ -17,9 +17,13 @@ void print(std::string_view line) {
   std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
 }
 
-void setSink(Sink newSink) { sink = std::move(newSink); }
+void setSink(Sink newSink) {
+  sink = std::move(newSink);
+}
 
-Capture::Capture() : previous(capture) { capture = this; }
+Capture::Capture() : previous(capture) {
+  capture = this;
+}
 
 Capture::~Capture() {
   Capture** link = &capture;
@@ -27,7 +31,9 @@ Capture::~Capture() {
   if (*link == this) *link = previous;
 }
 
-bool Capture::contains(std::string_view fragment) const { return count(fragment) > 0; }
+bool Capture::contains(std::string_view fragment) const {
+  return count(fragment) > 0;
+}
 
 size_t Capture::count(std::string_view fragment) const {
   size_t n = 0;

@@ -12,7 +12,9 @@ std::optional<Json> parse(std::string_view text) {
   return value;
 }
 
-std::string dump(const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); }
+std::string dump(const Json& value) {
+  return value.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
 
 const Json* find(const Json& object, std::string_view key) {
   if (!object.is_object()) return nullptr;
@@ -20,7 +22,9 @@ const Json* find(const Json& object, std::string_view key) {
   return it == object.end() ? nullptr : &*it;
 }
 
-bool has(const Json& object, std::string_view key) { return find(object, key) != nullptr; }
+bool has(const Json& object, std::string_view key) {
+  return find(object, key) != nullptr;
+}
 
 std::optional<double> asNumber(const Json& value) {
   if (value.is_number()) return value.get<double>();

@@ -3,9 +3,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <cstdlib>
-
 #include "platform/console.h"
+#include "scoped_env.h"
 #include "temp_folder.h"
 
 namespace files = platform::files;
@@ -22,20 +21,6 @@ class Files : public ::testing::Test {
   std::filesystem::path doc(std::string_view name) { return *files::path(Folder::documents, name); }
 
   TempFolder documents;
-};
-
-// Sets an environment variable for one scope and puts the old value back.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name(name) {
-    if (const char* old = std::getenv(name)) previous = old;
-    value ? ::setenv(name, value, 1) : ::unsetenv(name);
-  }
-  ~ScopedEnv() { previous ? ::setenv(name, previous->c_str(), 1) : ::unsetenv(name); }
-
- private:
-  const char* name;
-  std::optional<std::string> previous;
 };
 
 }  // namespace
