@@ -1,23 +1,20 @@
 #include "support/http_server.h"
 
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netinet/in.h>
 #include <openssl/err.h>
 #include <openssl/pem.h>
 #include <openssl/rand.h>
 #include <openssl/ssl.h>
 #include <openssl/x509v3.h>
 #include <stdlib.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <exception>
+#include <optional>
+
+#include "platform/tcp.h"
 
 namespace support {
 namespace {
@@ -187,59 +184,89 @@ std::filesystem::path temporaryCertificateFile() {
   return pattern;
 }
 
-int listenOnLoopback(int port) {
-  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-  if (fd < 0) return -1;
-  const int yes = 1;
-  ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(static_cast<uint16_t>(port));
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, 64) != 0) {
-    ::close(fd);
-    return -1;
+// The bytes of one accepted connection, through TLS (over memory buffers)
+// when the server has a certificate.
+class Channel {
+ public:
+  Channel(platform::TcpClient tcp, SSL_CTX* tls) : tcp(std::move(tcp)) {
+    if (tls == nullptr) return;
+    ssl = SSL_new(tls);
+    BIO* in = BIO_new(BIO_s_mem());
+    BIO* out = BIO_new(BIO_s_mem());
+    encrypted = out;
+    incoming = in;
+    SSL_set_bio(ssl, in, out);
+    SSL_set_accept_state(ssl);
   }
-  return fd;
-}
+  ~Channel() {
+    if (ssl != nullptr) SSL_free(ssl);
+  }
+  Channel(const Channel&) = delete;
+  Channel& operator=(const Channel&) = delete;
 
-int boundPort(int fd) {
-  sockaddr_in address{};
-  socklen_t length = sizeof address;
-  if (::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) return 0;
-  return ntohs(address.sin_port);
-}
+  // Appends what arrived; false once the link has ended or TLS failed.
+  bool receive(std::string& plain) {
+    std::string raw;
+    const bool open = !platform::isEnded(tcp.poll(0, raw));
+    if (ssl == nullptr) {
+      plain += raw;
+      return open;
+    }
+    BIO_write(incoming, raw.data(), static_cast<int>(raw.size()));
+    char buffer[16384];
+    int n = 0;
+    while ((n = SSL_read(ssl, buffer, sizeof buffer)) > 0) plain.append(buffer, static_cast<size_t>(n));
+    const int error = SSL_get_error(ssl, n);
+    ERR_clear_error();
+    flushEncrypted();
+    return open && (error == SSL_ERROR_WANT_READ || error == SSL_ERROR_WANT_WRITE);
+  }
+
+  void send(std::string_view plain) {
+    if (ssl == nullptr) return tcp.send(plain);
+    if (SSL_write(ssl, plain.data(), static_cast<int>(plain.size())) <= 0) ERR_clear_error();
+    flushEncrypted();
+  }
+
+  // Ends this side's stream (TLS: sends its closing alert).
+  void finish() {
+    if (ssl == nullptr) return;
+    SSL_shutdown(ssl);
+    ERR_clear_error();
+    flushEncrypted();
+  }
+
+ private:
+  void flushEncrypted() {
+    char buffer[16384];
+    int n = 0;
+    while ((n = BIO_read(encrypted, buffer, sizeof buffer)) > 0) tcp.send(std::string_view(buffer, n));
+  }
+
+  platform::TcpClient tcp;
+  SSL* ssl = nullptr;
+  BIO* incoming = nullptr;   // owned by ssl
+  BIO* encrypted = nullptr;  // owned by ssl
+};
 
 // One accepted connection: read one request, answer it, then wait for the
 // client to close.
 class Connection {
  public:
-  Connection(int fd, SSL* ssl) : fd(fd), ssl(ssl) {}
-  ~Connection() {
-    if (ssl != nullptr) SSL_free(ssl);
-    ::close(fd);
-  }
-  Connection(const Connection&) = delete;
-  Connection& operator=(const Connection&) = delete;
+  Connection(platform::TcpClient tcp, SSL_CTX* tls) : channel(std::move(tcp), tls) {}
 
   // False once the connection is finished.
   bool step(HttpServer::Impl& server);
 
  private:
   enum class State { reading, holding, writing, draining };
-  static constexpr long wouldBlock = 0;
-  static constexpr long closed = -1;
 
-  long receive(char* buffer, size_t size);
-  long transmit(const char* buffer, size_t size);
   bool readRequest(HttpServer::Impl& server);
-  bool writeResponse();
   void answer(HttpServer::Impl& server, HttpServerRequest request);
   void refuse(int status);
-  void finishWriting();
+  void writeResponse();
 
-  int fd;
-  SSL* ssl;
+  Channel channel;
   State state = State::reading;
   std::string input;
   std::string output;
@@ -252,8 +279,7 @@ class Connection {
 
 struct HttpServer::Impl {
   HttpServerOptions options;
-  int listener = -1;
-  int port = 0;
+  std::optional<platform::TcpListener> listener;
   SSL_CTX* tls = nullptr;
   std::filesystem::path certificateFile;
   bool ownsCertificateFile = false;
@@ -272,50 +298,15 @@ struct HttpServer::Impl {
   }
 
   void acceptAll() {
-    while (true) {
-      const int fd = ::accept4(listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-      if (fd < 0) return;
-      SSL* ssl = nullptr;
-      if (tls != nullptr) {
-        ssl = SSL_new(tls);
-        SSL_set_fd(ssl, fd);
-        SSL_set_accept_state(ssl);
-      }
-      connections.push_back(std::make_unique<Connection>(fd, ssl));
-    }
+    while (std::optional<platform::TcpClient> tcp = listener->accept())
+      connections.push_back(std::make_unique<Connection>(std::move(*tcp), tls));
   }
 };
 
 namespace {
 
-long Connection::receive(char* buffer, size_t size) {
-  if (ssl == nullptr) {
-    const ssize_t n = ::recv(fd, buffer, size, 0);
-    if (n > 0) return n;
-    return n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) ? wouldBlock : closed;
-  }
-  const int n = SSL_read(ssl, buffer, static_cast<int>(size));
-  if (n > 0) return n;
-  const int error = SSL_get_error(ssl, n);
-  ERR_clear_error();
-  return error == SSL_ERROR_WANT_READ || error == SSL_ERROR_WANT_WRITE ? wouldBlock : closed;
-}
-
-long Connection::transmit(const char* buffer, size_t size) {
-  if (ssl == nullptr) {
-    const ssize_t n = ::send(fd, buffer, size, MSG_NOSIGNAL);
-    if (n > 0) return n;
-    return n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) ? wouldBlock : closed;
-  }
-  const int n = SSL_write(ssl, buffer, static_cast<int>(size));
-  if (n > 0) return n;
-  const int error = SSL_get_error(ssl, n);
-  ERR_clear_error();
-  return error == SSL_ERROR_WANT_READ || error == SSL_ERROR_WANT_WRITE ? wouldBlock : closed;
-}
-
 void Connection::answer(HttpServer::Impl& server, HttpServerRequest request) {
-  server.requests.push_back(request);
+  server.requests.push_back(std::move(request));
   const HttpServerResponse response = server.handle(server.requests.back());
   output = serialize(response);
   holdPolls = response.delayPolls;
@@ -329,14 +320,7 @@ void Connection::refuse(int status) {
 }
 
 bool Connection::readRequest(HttpServer::Impl& server) {
-  char buffer[16384];
-  while (true) {
-    const long n = receive(buffer, sizeof buffer);
-    if (n == closed) return false;
-    if (n == wouldBlock) break;
-    input.append(buffer, static_cast<size_t>(n));
-    if (input.size() > headerLimit + bodyLimit) return false;
-  }
+  if (!channel.receive(input)) return false;
   const size_t headEnd = input.find("\r\n\r\n");
   if (headEnd == std::string::npos) {
     if (input.size() > headerLimit) refuse(431);
@@ -355,25 +339,14 @@ bool Connection::readRequest(HttpServer::Impl& server) {
   return true;
 }
 
-void Connection::finishWriting() {
-  if (ssl != nullptr)
-    SSL_shutdown(ssl);
-  else
-    ::shutdown(fd, SHUT_WR);
+void Connection::writeResponse() {
+  const size_t left = output.size() - sent;
+  const size_t slice = bytesPerPoll == 0 ? left : std::min(bytesPerPoll, left);
+  channel.send(std::string_view(output).substr(sent, slice));
+  sent += slice;
+  if (sent < output.size()) return;
+  channel.finish();
   state = State::draining;
-}
-
-bool Connection::writeResponse() {
-  size_t budget = bytesPerPoll == 0 ? output.size() - sent : std::min(bytesPerPoll, output.size() - sent);
-  while (budget > 0) {
-    const long n = transmit(output.data() + sent, budget);
-    if (n == closed) return false;
-    if (n == wouldBlock) return true;
-    sent += static_cast<size_t>(n);
-    budget -= static_cast<size_t>(n);
-  }
-  if (sent == output.size()) finishWriting();
-  return true;
 }
 
 bool Connection::step(HttpServer::Impl& server) {
@@ -390,13 +363,11 @@ bool Connection::step(HttpServer::Impl& server) {
       state = State::writing;
       [[fallthrough]];
     case State::writing:
-      return writeResponse();
+      writeResponse();
+      return true;
     case State::draining: {
-      char buffer[4096];
-      long n = 0;
-      while ((n = receive(buffer, sizeof buffer)) > 0) {
-      }
-      return n != closed;
+      std::string ignored;
+      return channel.receive(ignored);
     }
   }
   return false;
@@ -410,7 +381,6 @@ std::string HttpServerRequest::header(std::string_view name) const {
 }
 
 HttpServer::HttpServer(HttpServerOptions options) : impl(std::make_unique<Impl>()) {
-  std::signal(SIGPIPE, SIG_IGN);
   impl->options = std::move(options);
   if (impl->options.scheme == HttpScheme::https) {
     impl->certificateFile = impl->options.certificateFile;
@@ -421,13 +391,11 @@ HttpServer::HttpServer(HttpServerOptions options) : impl(std::make_unique<Impl>(
     impl->tls = makeTlsContext(impl->certificateFile);
     if (impl->tls == nullptr) return;
   }
-  impl->listener = listenOnLoopback(impl->options.port);
-  if (impl->listener >= 0) impl->port = boundPort(impl->listener);
+  impl->listener = platform::TcpListener::listen(impl->options.port);
 }
 
 HttpServer::~HttpServer() {
   impl->connections.clear();
-  if (impl->listener >= 0) ::close(impl->listener);
   if (impl->tls != nullptr) SSL_CTX_free(impl->tls);
   if (impl->ownsCertificateFile) {
     std::error_code ignored;
@@ -436,16 +404,16 @@ HttpServer::~HttpServer() {
 }
 
 bool HttpServer::listening() const {
-  return impl->listener >= 0;
+  return impl->listener.has_value();
 }
 
 int HttpServer::port() const {
-  return impl->port;
+  return impl->listener ? impl->listener->port() : 0;
 }
 
 std::string HttpServer::url(std::string_view path) const {
   const char* scheme = impl->tls != nullptr ? "https" : "http";
-  return std::string(scheme) + "://127.0.0.1:" + std::to_string(impl->port) + std::string(path);
+  return std::string(scheme) + "://127.0.0.1:" + std::to_string(port()) + std::string(path);
 }
 
 const std::filesystem::path& HttpServer::certificateFile() const {
@@ -457,10 +425,9 @@ void HttpServer::on(std::string path, HttpHandler handler) {
 }
 
 void HttpServer::poll() {
-  if (impl->listener < 0) return;
+  if (!impl->listener) return;
   impl->acceptAll();
-  auto& connections = impl->connections;
-  std::erase_if(connections, [this](const std::unique_ptr<Connection>& c) { return !c->step(*impl); });
+  std::erase_if(impl->connections, [this](const std::unique_ptr<Connection>& c) { return !c->step(*impl); });
 }
 
 const std::vector<HttpServerRequest>& HttpServer::requests() const {
