@@ -121,16 +121,25 @@ TEST_F(Http, ProgressOfAFileDownloadRisesToTheTotal) {
   EXPECT_EQ(platform::files::list(folder.path())->size(), 1u);
 }
 
-TEST_F(Http, ErrorStatusesAreReportedAsStatusesWithTheirBodies) {
+TEST_F(Http, StatusesAreReportedWithTheirBodiesAndRedirectsAreFollowed) {
   server.on("/busy",
             [](const HttpServerRequest&) { return HttpServerResponse{.status = 429, .body = "slow"}; });
-  for (const auto& [path, status] : {std::pair{"/missing", 404}, std::pair{"/busy", 429}}) {
+  server.on("/moved", [&](const HttpServerRequest&) {
+    return HttpServerResponse{.status = 302, .headers = {{"Location", server.url("/data")}}};
+  });
+  struct Case {
+    const char* path;
+    int status;
+    const char* body;
+  };
+  for (const Case& c :
+       {Case{"/missing", 404, "not found"}, Case{"/busy", 429, "slow"}, Case{"/moved", 200, "file "}}) {
     Recorder recorder;
-    client.get({.url = server.url(path), .onEvent = recorder.handler()});
+    client.get({.url = server.url(c.path), .onEvent = recorder.handler()});
     ASSERT_TRUE(pump(server, client, [&] { return recorder.ended(); }));
-    EXPECT_FALSE(recorder.last().isError) << path;
-    EXPECT_EQ(recorder.last().status, status) << path;
-    EXPECT_FALSE(recorder.last().body.empty()) << path;
+    EXPECT_FALSE(recorder.last().isError) << c.path;
+    EXPECT_EQ(recorder.last().status, c.status) << c.path;
+    EXPECT_EQ(recorder.last().body, c.body) << c.path;
   }
 }
 
