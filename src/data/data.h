@@ -1,0 +1,141 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/checkName.h"
+#include "data/device.h"
+#include "data/random.h"
+#include "platform/json.h"
+
+// A tile of the world grid.
+struct TilePos {
+  int x = 0;
+  int y = 0;
+  bool operator==(const TilePos&) const = default;
+};
+
+// What getTimeFromTimestamps gives: minutes, seconds as two digits, and the
+// milliseconds as written (three digits, fewer below one second).
+struct TimeParts {
+  long long minutes = 0;
+  std::string seconds;
+  std::string milliseconds;
+  bool operator==(const TimeParts&) const = default;
+};
+
+// The shared game-state record: one per process, alive for the whole run.
+// Server records stay JSON and are read through the tolerant json:: readers;
+// state the client computes with is typed.
+struct Data {
+  // ---- device ----
+  std::string settingDir = "device_settings.json";
+  DeviceSettings deviceSettings;
+  std::optional<MonitorMap> monitors;  // desktops only
+  std::optional<ConfigCalled> configCalled;
+  double clientVer = 1.03;
+  std::string deviceId;
+  std::string platform;
+  std::string environment;
+  bool isMobile = false;
+  Json assetVersions = Json::object();
+
+  // ---- display metrics (fixed for the run) ----
+  double contentWidth = 0;
+  double contentHeight = 0;
+  double scaleN = 1;
+  double displayWidth = 0;
+  double displayHeight = 0;
+  double displayCenterX = 0;
+  double displayCenterY = 0;
+  double displayMinX = 0;
+  double displayMinY = 0;
+  double distWidth = 0;
+  double distHeight = 0;
+  double scaleX = 0;
+  double scaleY = 0;
+
+  // ---- player ----
+  Json playerData = Json::object();
+  Json userInventory = Json::object();     // rows by item id
+  Json userEggInventory = Json::object();  // rows by inventory id
+  Json playerParty = Json::array();
+  Json userBan;  // the current ban record, null when none
+
+  // ---- catalogs and tunables from the login reply ----
+  Json evoCatalog = Json::object();
+  Json itemCatalog = Json::object();
+  Json attackCatalog = Json::object();
+  Json abilityCatalog = Json::object();
+  Json customizationCatalog = Json::object();
+  Json spriteCatalog = Json::object();
+  Json questCatalog = Json::object();
+  Json stateCatalog = Json::object();
+  Json audioCatalog = Json::object();
+  Json catalogUserTitle = Json::object();
+  Json catalogDailyJobs = Json::object();
+  Json mapList = Json::object();
+  Json transitions = Json::object();
+  Json duelZones = Json::object();
+  Json currentTime = Json::object();  // the server clock of the last keep-alive answer
+  double afkTime = 60;                // seconds
+  double logoutTime = 300;
+
+  // ---- world, as the server describes it ----
+  Json mapParts = Json::object();
+  Json trigger = Json::object();
+  Json collisionMap = Json::object();
+  Json encounterMap = Json::object();
+  Json userList = Json::object();
+
+  // ---- movement ----
+  static constexpr int movementStop = -1;  // the player asked to stop
+  int movement = 0;                        // 0, a direction 1 to 4, or movementStop
+  bool nextStepNeed = false;
+  int transitionNeed = 0;
+  int transitionDirection = 0;
+  int transitionNum = 0;
+  TilePos nextTransPos;
+  TilePos nextTransPosFollower;
+  int swipeChargeMax = 720;
+
+  // ---- battle ----
+  bool battleNow = false;
+
+  // ---- resources ----
+  BadWords badWords;
+  Random random;
+
+  // ---- helpers ----
+  // The asset version record of a fresh install; with save, also written to
+  // "assetVersions.json".
+  void resetAssetVersions(bool save);
+  // A length on the 280 by 200 reference grid in layout units.
+  int getDistPositionX(double value) const;
+  int getDistPositionY(double value) const;
+  // The display size, centre and margins from the content size and scaleN.
+  void resetDisplayInfo();
+
+  // JSON values have no sharing or cycles, so a copy is a deep copy.
+  static Json deepCopy(const Json& value) { return value; }
+  // Rebuilds both inventories from the server's inventory rows.
+  void loadInventoryData(const Json& rows);
+  // Arrival tiles of the player and the follower after a transition rectangle.
+  void setTransitionPos(const Json& transition);
+  // Splits a time span in ms (end - start, or a duration) into what the surf
+  // clock shows.
+  static TimeParts getTimeFromTimestamps(long long start, long long end);
+  static TimeParts getTimeFromTimestamps(long long duration);
+  // Developer output of a record: one console line per entry, nested records
+  // down to the depth limit.
+  static void printList(const Json& table, int depthLimit = 2, std::string_view title = "",
+                        std::string_view indent = "");
+};
+
+// The process's record.
+Data& data();
+// A fresh record (tests call it between cases).
+void resetData();

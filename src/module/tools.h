@@ -1,0 +1,17 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+// Number formatting for display.
+namespace tools {
+
+// A number as the console and the texts write it: whole numbers without a
+// fraction, others with up to 14 significant digits.
+std::string numberText(double value);
+
+// Above 999: the whole part with a separator every three digits ("," for the
+// English languages, "." for the others, by the player's language). 999 or
+// less: the number's own text, fractions kept.
+std::string addCommas(double value);
+
+}  // namespace tools
