@@ -1,8 +1,14 @@
 #include "app/app.h"
 
+#include <chrono>
+#include <memory>
+#include <thread>
+
 #include "app/settings.h"
 #include "platform/console.h"
 #include "platform/files.h"
+#include "platform/null/null_renderer.h"
+#include "platform/runtime.h"
 
 namespace {
 
@@ -22,11 +28,33 @@ void applyOptionsToFolders(const Options& options) {
   if (!options.resources.empty()) platform::files::setFolder(Folder::resource, options.resources);
 }
 
+// ---- backend choice: the one place that picks what draws (and later plays and shows a window) ----
+void installBackends(const Options&, platform::Runtime& runtime) {
+  runtime.setRenderer(std::make_unique<platform::NullRenderer>());
+}
+
+// Steps the runtime at 60 frames a second until it quits or `frames` (when >= 0) are done.
+void runFrameLoop(platform::Runtime& runtime, long long frames) {
+  using namespace std::chrono;
+  const auto frameLength =
+      duration_cast<steady_clock::duration>(duration<double, std::milli>(platform::Clock::frameMs));
+  auto next = steady_clock::now();
+  for (long long done = 0; (frames < 0 || done < frames) && !runtime.quitRequested(); ++done) {
+    runtime.step();
+    next += frameLength;
+    const auto now = steady_clock::now();
+    if (next < now) next = now;  // behind: do not race to catch up
+    std::this_thread::sleep_until(next);
+  }
+}
+
 }  // namespace
 
 int runClient(const Options& options) {
   applyOptionsToSettings(options);
   applyOptionsToFolders(options);
-  platform::console::print("vexmora: no frame loop yet");
+  platform::Runtime& runtime = platform::resetRuntime(platform::Clock::Mode::Wall);
+  installBackends(options, runtime);
+  runFrameLoop(runtime, options.frames);
   return 0;
 }

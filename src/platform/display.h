@@ -1,0 +1,46 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/display_object.h"
+#include "platform/shapes.h"
+
+// Factories of the display tree. Each makes its object inside `parent`
+// (nullptr: the runtime's stage), in front of the siblings there, and returns
+// it. The parent owns it: keep the pointer only as long as you own the parent,
+// and a Handle for anything longer.
+namespace platform {
+
+Group* newGroup(Group* parent);
+// A clipping container of width x height (see Container for its origin).
+Container* newContainer(Group* parent, double width, double height);
+Rect* newRect(Group* parent, double x, double y, double width, double height);
+RoundedRect* newRoundedRect(Group* parent, double x, double y, double width, double height,
+                            double cornerRadius);
+// Vertices in any frame; (x, y) places the centre of their bounds.
+Polygon* newPolygon(Group* parent, double x, double y, const std::vector<Point>& vertices);
+// A polyline through the points (content of the parent's space).
+Line* newLine(Group* parent, const std::vector<Point>& points);
+// An image at its natural size, centred on (x, y); a file the renderer cannot
+// read gives an empty image and a console line.
+Image* newImage(Group* parent, const std::string& path, double x = 0, double y = 0);
+// An image, or one sheet frame, stretched to width x height.
+Image* newImageRect(Group* parent, const std::string& path, double width, double height);
+SheetFrame* newImageRect(Group* parent, std::shared_ptr<const ImageSheet> sheet, int frame, double width,
+                         double height);
+Sprite* newSprite(Group* parent, std::shared_ptr<const ImageSheet> sheet,
+                  std::vector<SpriteSequence> sequences);
+
+struct TextOptions {
+  std::string text{};
+  double x = 0;
+  double y = 0;
+  double width = 0;  // wrap width; 0: one line
+  std::string font = "DejaVuSans";
+  double fontSize = 12;
+  TextAlign align = TextAlign::Left;
+};
+Text* newText(Group* parent, const TextOptions& options);
+
+}  // namespace platform

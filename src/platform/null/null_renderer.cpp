@@ -1,0 +1,50 @@
+#include "platform/null/null_renderer.h"
+
+namespace platform {
+
+namespace {
+
+int sheetFrameOf(const DisplayObject& object) {
+  if (object.kind() == DisplayKind::SheetFrame) return static_cast<const SheetFrame&>(object).frame;
+  if (object.kind() == DisplayKind::Sprite) return static_cast<const Sprite&>(object).sheetFrame();
+  return 0;
+}
+
+std::string pathOf(const std::shared_ptr<const ImageSheet>& sheet) {
+  return sheet ? sheet->path : std::string();
+}
+
+std::string sourceOf(const DisplayObject& object) {
+  switch (object.kind()) {
+    case DisplayKind::Image:
+      return static_cast<const Image&>(object).path;
+    case DisplayKind::SheetFrame:
+      return pathOf(static_cast<const SheetFrame&>(object).sheet);
+    case DisplayKind::Sprite:
+      return pathOf(static_cast<const Sprite&>(object).sheet);
+    case DisplayKind::Text:
+      return static_cast<const Text&>(object).text();
+    default:
+      return {};
+  }
+}
+
+}  // namespace
+
+void NullRenderer::render(const Group& stage) {
+  ++frames;
+  records.clear();
+  forEachDrawable(stage, [&](const DrawItem& item) {
+    // Every leaf is a Shape; groups are never visited.
+    const auto& shape = static_cast<const Shape&>(item.object);
+    records.push_back({shape.kind(), frames, sheetFrameOf(shape), item.transform.apply(Point{}),
+                       shape.boundsUnder(item.transform), shape.fill, item.alpha, shape.effect, item.clip,
+                       sourceOf(shape)});
+  });
+}
+
+std::optional<Size> NullRenderer::imageSize(const std::string& path) {
+  return reader ? reader(path) : std::nullopt;
+}
+
+}  // namespace platform

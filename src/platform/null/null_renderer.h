@@ -1,0 +1,47 @@
+#pragma once
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/renderer.h"
+#include "platform/shapes.h"
+
+namespace platform {
+
+// One drawn leaf as the null renderer saw it.
+struct DrawRecord {
+  DisplayKind kind = DisplayKind::Rect;
+  long long frame = 0;  // which render call drew it, from 1
+  int sheetFrame = 0;   // the sheet frame shown by a sheet frame or a sprite, else 0
+  Point position;       // content position of the object's origin
+  Bounds bounds;        // content box
+  Color color;          // fill (an image's tint, a text's colour)
+  double alpha = 1;     // the object's alpha times its groups'
+  FillEffect effect = FillEffect::None;
+  std::optional<Bounds> clip;
+  std::string source;  // image or sheet path, or the text
+};
+
+// A renderer without output: records what each frame would draw, for tests
+// and headless runs.
+class NullRenderer final : public Renderer {
+ public:
+  using ImageSizeReader = std::function<std::optional<Size>(const std::string& path)>;
+  // `reader` gives images their natural size; without one every image is unreadable.
+  explicit NullRenderer(ImageSizeReader reader = {}) : reader(std::move(reader)) {}
+
+  void render(const Group& stage) override;
+  std::optional<Size> imageSize(const std::string& path) override;
+
+  // The draw list of the last frame, back to front.
+  const std::vector<DrawRecord>& lastFrame() const { return records; }
+  long long framesRendered() const { return frames; }
+
+ private:
+  ImageSizeReader reader;
+  std::vector<DrawRecord> records;
+  long long frames = 0;
+};
+
+}  // namespace platform

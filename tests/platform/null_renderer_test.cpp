@@ -1,0 +1,46 @@
+#include "platform/null/null_renderer.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/display.h"
+#include "runtime_fixture.h"
+
+using namespace platform;
+
+using NullRendering = RuntimeTest;
+
+TEST_F(NullRendering, RecordsVisibleLeavesBackToFrontWithTheirLooks) {
+  auto& renderer = static_cast<NullRenderer&>(rt.renderer());
+  Group* g = newGroup(nullptr);
+  g->alpha = 0.5;
+  g->x = 100;
+  Rect* rect = newRect(g, 10, 0, 4, 4);
+  rect->setFillColor(1, 0, 0);
+  rect->effect = FillEffect::Grayscale;
+  auto sheet = ImageSheet::grid("sheet.png", 8, 8, 4, 32);
+  newImageRect(g, sheet, 3, 16, 16);
+  newRect(g, 0, 0, 1, 1)->isVisible = false;
+  Container* clip = newContainer(nullptr, 20, 10);
+  clip->x = 50;
+  newText(clip, {.text = "hi"});
+  Group* hidden = newGroup(nullptr);
+  hidden->isVisible = false;
+  newRect(hidden, 0, 0, 1, 1);
+
+  frames(2);
+  const auto& list = renderer.lastFrame();
+  ASSERT_EQ(list.size(), 3u);
+  EXPECT_EQ(list[0].kind, DisplayKind::Rect);
+  EXPECT_EQ(list[0].frame, 2);
+  EXPECT_EQ(list[0].position, (Point{110, 0}));
+  EXPECT_EQ(list[0].color, (Color{1, 0, 0, 1}));
+  EXPECT_EQ(list[0].alpha, 0.5);
+  EXPECT_EQ(list[0].effect, FillEffect::Grayscale);
+  EXPECT_EQ(list[1].kind, DisplayKind::SheetFrame);
+  EXPECT_EQ(list[1].sheetFrame, 3);
+  EXPECT_EQ(list[1].source, "sheet.png");
+  EXPECT_EQ(list[1].bounds, (Bounds{92, -8, 108, 8}));
+  EXPECT_EQ(list[2].kind, DisplayKind::Text);
+  EXPECT_EQ(list[2].source, "hi");
+  EXPECT_EQ(list[2].clip, (Bounds{40, -5, 60, 5}));
+}
