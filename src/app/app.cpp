@@ -5,7 +5,6 @@
 #include <thread>
 
 #include "app/settings.h"
-#include "platform/console.h"
 #include "platform/files.h"
 #include "platform/null/null_renderer.h"
 #include "platform/runtime.h"
