@@ -12,6 +12,7 @@
 #include <mutex>
 
 #include "platform/console.h"
+#include "platform/runtime.h"
 
 namespace platform {
 namespace {
@@ -157,6 +158,7 @@ struct HttpClient::Impl {
   std::map<int, std::unique_ptr<Transfer>> transfers;
   int nextId = 1;
   bool polling = false;
+  Subscription framePoll;
 
   // Why the transfer cannot start, or "" when it runs.
   std::string start(Transfer& t) {
@@ -305,6 +307,10 @@ void HttpClient::poll() {
   for (const auto& [id, transfer] : impl->transfers) ids.push_back(id);
   for (int id : ids) impl->deliver(id);
   impl->polling = false;
+}
+
+void HttpClient::pollEachFrame(Runtime& runtime) {
+  impl->framePoll = runtime.addFrameListener([this](const FrameEvent&) { poll(); });
 }
 
 size_t HttpClient::pending() const {

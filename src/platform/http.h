@@ -13,6 +13,8 @@
 // then poll once per frame; each request's events arrive inside poll().
 namespace platform {
 
+class Runtime;
+
 enum class HttpPhase { began, progress, ended };
 std::string_view phaseName(HttpPhase phase);
 
@@ -69,6 +71,9 @@ class HttpClient {
   // Moves every transfer on without waiting and delivers their events, in
   // request order. Handlers may start and cancel requests.
   void poll();
+  // Polls once in every frame of the runtime (with its per-frame listeners)
+  // for as long as this client lives.
+  void pollEachFrame(Runtime& runtime);
   size_t pending() const;
 
   struct Impl;

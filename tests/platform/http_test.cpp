@@ -7,6 +7,7 @@
 #include "app/settings.h"
 #include "platform/console.h"
 #include "platform/files.h"
+#include "platform/runtime.h"
 #include "support/http_server.h"
 #include "temp_folder.h"
 
@@ -31,16 +32,25 @@ struct Recorder {
   const HttpEvent& last() const { return events.back(); }
 };
 
-// Polls the server and the client in turn, as the frame loop would, until the
-// condition holds. The time limit only keeps a broken run from hanging.
-bool pump(HttpServer& server, HttpClient& client, const std::function<bool()>& done) {
+// Runs frames until the condition holds. The time limit only keeps a broken
+// run from hanging.
+bool runUntil(const std::function<void()>& frame, const std::function<bool()>& done) {
   const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   while (!done()) {
     if (std::chrono::steady_clock::now() > limit) return false;
-    server.poll();
-    client.poll();
+    frame();
   }
   return true;
+}
+
+// Polls the server and the client in turn, as the frame loop would.
+bool pump(HttpServer& server, HttpClient& client, const std::function<bool()>& done) {
+  return runUntil(
+      [&] {
+        server.poll();
+        client.poll();
+      },
+      done);
 }
 
 std::string bigBody(size_t size) {
@@ -209,6 +219,28 @@ TEST_F(Http, HandlersMayStartAndCancelRequestsAndTheirExceptionsStayInside) {
   const int self = client.get({.url = server.url("/data"), .onEvent = [&](const HttpEvent&) {}});
   client.get({.url = server.url("/data"), .onEvent = [&](const HttpEvent&) { client.cancel(self); }});
   ASSERT_TRUE(pump(server, client, [&] { return client.pending() == 0; }));
+}
+
+TEST_F(Http, TheFrameLoopPollsTheClientWhileItLives) {
+  platform::Runtime runtime;
+  Recorder recorder;
+  {
+    HttpClient framed;
+    framed.pollEachFrame(runtime);
+    framed.get({.url = server.url("/data"), .onEvent = recorder.handler()});
+    const auto frame = [&] {
+      server.poll();
+      runtime.step();
+    };
+    EXPECT_TRUE(runUntil(frame, [&] { return recorder.ended(); }));
+    framed.get({.url = server.url("/data"), .onEvent = recorder.handler()});
+  }
+  const size_t seen = recorder.events.size();
+  for (int frame = 0; frame < 10; ++frame) {
+    server.poll();
+    runtime.step();
+  }
+  EXPECT_EQ(recorder.events.size(), seen);
 }
 
 TEST(Https, WorksWithTheServersCertificateAsCaFileAndFailsVerificationWithout) {
