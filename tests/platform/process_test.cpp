@@ -24,7 +24,7 @@ TEST(Process, ExitCodesMissingProgramsAndOutputLimits) {
 }
 
 TEST(Process, TheTimeLimitStopsTheProgramAndWhatItStarted) {
-  const auto result = process::run({"sh", "-c", "echo started; sleep 30 & sleep 30"}, 200ms);
+  const auto result = process::run({"sh", "-c", "echo started; sleep 30 & sleep 30"}, 2s);
   ASSERT_TRUE(result);
   EXPECT_TRUE(result->timedOut);
   EXPECT_EQ(result->output, "started\n");
