@@ -22,6 +22,7 @@ RoundedRect* newRoundedRect(Group* parent, double x, double y, double width, dou
 Polygon* newPolygon(Group* parent, double x, double y, const std::vector<Point>& vertices);
 // A polyline through the points (content of the parent's space).
 Line* newLine(Group* parent, const std::vector<Point>& points);
+// Image paths name files as imageFile() resolves them (relative: in the resource folder).
 // An image at its natural size, centred on (x, y); a file the renderer cannot
 // read gives an empty image and a console line.
 Image* newImage(Group* parent, const std::string& path, double x = 0, double y = 0);

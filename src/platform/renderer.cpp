@@ -2,7 +2,14 @@
 
 #include <algorithm>
 
+#include "platform/files.h"
+
 namespace platform {
+
+std::filesystem::path imageFile(const std::string& path) {
+  const std::filesystem::path given(path);
+  return given.is_absolute() ? given : files::folder(Folder::resource) / given;
+}
 
 Size Renderer::measureText(std::string_view text, std::string_view, double fontSize, double wrapWidth) {
   // Without a font: an average glyph of 0.6 em, lines of 1.2 em.

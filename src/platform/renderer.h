@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,6 +23,10 @@ class Renderer {
   // The default is an estimate for backends without fonts.
   virtual Size measureText(std::string_view text, std::string_view font, double fontSize, double wrapWidth);
 };
+
+// The file an image path names: a relative path lies in the resource folder,
+// an absolute one (a downloaded image in the documents folder) is taken as it is.
+std::filesystem::path imageFile(const std::string& path);
 
 // One leaf to draw: its transform from local to content space, its alpha
 // multiplied down the tree, and the clipping box of its containers (content space).

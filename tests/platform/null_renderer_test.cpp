@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/display.h"
+#include "platform/files.h"
 #include "runtime_fixture.h"
+#include "temp_folder.h"
 
 using namespace platform;
 
@@ -43,4 +45,19 @@ TEST_F(NullRendering, RecordsVisibleLeavesBackToFrontWithTheirLooks) {
   EXPECT_EQ(list[2].kind, DisplayKind::Text);
   EXPECT_EQ(list[2].source, "hi");
   EXPECT_EQ(list[2].clip, (Bounds{40, -5, 60, 5}));
+}
+
+TEST_F(NullRendering, ReadsNaturalSizesFromPngHeadersInTheResourceFolder) {
+  TempFolder resources;
+  files::setFolder(Folder::resource, resources.path());
+  // The signature and the IHDR chunk of a 640 x 480 image.
+  const std::uint8_t header[] = {0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00,
+                                 0x0d, 0x49, 0x48, 0x44, 0x52, 0x00, 0x00, 0x02, 0x80, 0x00, 0x00,
+                                 0x01, 0xe0, 0x08, 0x02, 0x00, 0x00, 0x00, 0xba, 0xb3, 0x4b, 0xb3};
+  ASSERT_TRUE(files::createFolder(resources.path() / "assets"));
+  ASSERT_TRUE(files::writeBytes(resources.path() / "assets/bg.png", header));
+  EXPECT_EQ(rt.renderer().imageSize("assets/bg.png"), (Size{640, 480}));
+  EXPECT_EQ(rt.renderer().imageSize((resources.path() / "assets/bg.png").string()), (Size{640, 480}));
+  EXPECT_FALSE(rt.renderer().imageSize("assets/none.png"));
+  files::resetFolders();
 }

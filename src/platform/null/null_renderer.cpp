@@ -1,5 +1,7 @@
 #include "platform/null/null_renderer.h"
 
+#include "platform/image_info.h"
+
 namespace platform {
 
 namespace {
@@ -41,6 +43,12 @@ void NullRenderer::render(const Group& stage) {
                        shape.boundsUnder(item.transform), shape.fill, item.alpha, shape.effect, item.clip,
                        sourceOf(shape)});
   });
+}
+
+std::optional<Size> NullRenderer::pngHeaderSize(const std::string& path) {
+  const auto size = image_info::pngSize(imageFile(path));
+  if (!size) return std::nullopt;
+  return Size{static_cast<double>(size->width), static_cast<double>(size->height)};
 }
 
 std::optional<Size> NullRenderer::imageSize(const std::string& path) {

@@ -28,8 +28,9 @@ struct DrawRecord {
 class NullRenderer final : public Renderer {
  public:
   using ImageSizeReader = std::function<std::optional<Size>(const std::string& path)>;
-  // `reader` gives images their natural size; without one every image is unreadable.
-  explicit NullRenderer(ImageSizeReader reader = {}) : reader(std::move(reader)) {}
+  // `reader` gives images their natural size; by default it reads the PNG header of imageFile(path).
+  explicit NullRenderer(ImageSizeReader reader = pngHeaderSize) : reader(std::move(reader)) {}
+  static std::optional<Size> pngHeaderSize(const std::string& path);
 
   void render(const Group& stage) override;
   std::optional<Size> imageSize(const std::string& path) override;
