@@ -5,6 +5,8 @@
 #include <thread>
 
 #include "app/settings.h"
+#include "boot/boot.h"
+#include "platform/console.h"
 #include "platform/files.h"
 #include "platform/null/null_renderer.h"
 #include "platform/runtime.h"
@@ -32,6 +34,15 @@ void installBackends(const Options&, platform::Runtime& runtime) {
   runtime.setRenderer(std::make_unique<platform::NullRenderer>());
 }
 
+// ---- the boot; the status box and the gateway link come in through its hooks ----
+boot::main::Hooks bootHooks() {
+  return {
+      // Until the status box exists its text goes to the console.
+      .showStatusBox = [](const std::string& text) { platform::console::print(text); },
+      .connectGateway = {},
+  };
+}
+
 // Steps the runtime at 60 frames a second until it quits or `frames` (when >= 0) are done.
 void runFrameLoop(platform::Runtime& runtime, long long frames) {
   using namespace std::chrono;
@@ -54,6 +65,7 @@ int runClient(const Options& options) {
   applyOptionsToFolders(options);
   platform::Runtime& runtime = platform::resetRuntime(platform::Clock::Mode::Wall);
   installBackends(options, runtime);
+  if (!boot::start(boot::config::systemMachine(), bootHooks())) return 1;
   runFrameLoop(runtime, options.frames);
   return 0;
 }

@@ -91,6 +91,21 @@ void Data::resetDisplayInfo() {
   displayMinY = contentHeight - 200 * scaleN;
 }
 
+void Data::clearTimers() {
+  // Named one-shot timers are cancelled too, so none of them runs on a torn-down world.
+  for (const platform::TimerHandle& timer : timers.list) timer.cancel();
+  for (const auto& [name, timer] : timers.named) timer.cancel();
+  timers = TimerList{};
+}
+
+void Data::pauseSpawnTimer() {
+  for (const auto& [key, timer] : spawnTimers) timer.pause();
+}
+
+void Data::playSpawnTimer() {
+  for (const auto& [key, timer] : spawnTimers) timer.resume();
+}
+
 void Data::loadInventoryData(const Json& rows) {
   userInventory = Json::object();
   userEggInventory = Json::object();

@@ -10,6 +10,7 @@
 #include "data/device.h"
 #include "data/random.h"
 #include "platform/json.h"
+#include "platform/timer.h"
 
 // A tile of the world grid.
 struct TilePos {
@@ -25,6 +26,12 @@ struct TimeParts {
   std::string seconds;
   std::string milliseconds;
   bool operator==(const TimeParts&) const = default;
+};
+
+// Timers that a disconnect, a map change or a world start cancels together.
+struct TimerList {
+  std::vector<platform::TimerHandle> list;
+  std::map<std::string, platform::TimerHandle> named;  // one-shot timers kept under a name
 };
 
 // The shared game-state record: one per process, alive for the whole run.
@@ -106,6 +113,8 @@ struct Data {
   bool battleNow = false;
 
   // ---- resources ----
+  TimerList timers;
+  std::map<std::string, platform::TimerHandle> spawnTimers;  // by "<map id>_<spawn point>"
   BadWords badWords;
   Random random;
 
@@ -121,6 +130,11 @@ struct Data {
 
   // JSON values have no sharing or cycles, so a copy is a deep copy.
   static Json deepCopy(const Json& value) { return value; }
+  // Cancels every timer in timers, listed or named, and empties it.
+  void clearTimers();
+  // Pause or resume every spawn timer.
+  void pauseSpawnTimer();
+  void playSpawnTimer();
   // Rebuilds both inventories from the server's inventory rows.
   void loadInventoryData(const Json& rows);
   // Arrival tiles of the player and the follower after a transition rectangle.

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "platform/console.h"
+#include "platform/runtime.h"
 
 namespace {
 
@@ -99,4 +100,36 @@ TEST(PrintList, NestsDownToTheDepthLimit) {
       console.lines(),
       (std::vector<std::string>{"###-------------- mega list print --------------###title", "\ta (s) = 1 (n)",
                                 "\tb (s) = {", "\t  c (s) = x (s)", "\t  d (s) = {\"e\":true} (t)", "\t}"}));
+}
+
+TEST_F(DataRecord, ClearTimersCancelsListedAndNamedTimers) {
+  platform::Runtime& runtime = platform::resetRuntime();
+  std::vector<std::string> fired;
+  auto timer = [&](const char* name, double delay) {
+    return platform::timer::performWithDelay(
+        delay, [&fired, name](const platform::TimerEvent&) { fired.push_back(name); });
+  };
+  d.timers.list.push_back(timer("listed", 50));
+  d.timers.named["startWorldTimer"] = timer("startWorldTimer", 1);
+  d.timers.named["processingTimer"] = timer("processingTimer", 20);
+  timer("outside", 20);  // not in the record: runs on
+  d.clearTimers();
+  EXPECT_TRUE(d.timers.list.empty());
+  EXPECT_TRUE(d.timers.named.empty());
+  for (int frame = 0; frame < 10; ++frame) runtime.step();
+  EXPECT_EQ(fired, (std::vector<std::string>{"outside"}));
+  platform::resetRuntime();
+}
+
+TEST_F(DataRecord, SpawnTimersPauseAndResume) {
+  platform::Runtime& runtime = platform::resetRuntime();
+  int fired = 0;
+  d.spawnTimers["3_1"] = platform::timer::performWithDelay(50, [&](const platform::TimerEvent&) { ++fired; });
+  d.pauseSpawnTimer();
+  for (int frame = 0; frame < 10; ++frame) runtime.step();
+  EXPECT_EQ(fired, 0);
+  d.playSpawnTimer();
+  for (int frame = 0; frame < 10; ++frame) runtime.step();
+  EXPECT_EQ(fired, 1);
+  platform::resetRuntime();
 }
