@@ -3,6 +3,7 @@
 #include <numeric>
 
 #include "platform/console.h"
+#include "platform/utf8.h"
 
 namespace boot::monitors {
 namespace {
@@ -26,27 +27,15 @@ std::vector<std::string_view> nonEmptyLines(std::string_view text) {
   return lines;
 }
 
-// Reads the digits at pos into value; false when there are none or too many.
-bool readNumber(std::string_view text, size_t& pos, int& value) {
-  const size_t start = pos;
-  value = 0;
-  while (pos < text.size() && isDigit(text[pos]) && pos - start < 6) value = value * 10 + (text[pos++] - '0');
-  return pos > start && (pos >= text.size() || !isDigit(text[pos]));
-}
-
-// "W x H" starting exactly at pos.
-bool readSizeAt(std::string_view text, size_t pos, int& width, int& height) {
-  if (!readNumber(text, pos, width) || text.substr(pos, 3) != " x ") return false;
-  pos += 3;
-  return readNumber(text, pos, height);
-}
-
-// The first "W x H" anywhere in the text.
-bool findSize(std::string_view text, int& width, int& height) {
-  for (size_t pos = 0; pos < text.size(); ++pos)
-    if (isDigit(text[pos]) && (pos == 0 || !isDigit(text[pos - 1])) && readSizeAt(text, pos, width, height))
-      return true;
-  return false;
+// The first "W x H" in the text (with At::start only at its very start), when
+// it is a plausible screen size.
+enum class At { start, anywhere };
+std::optional<std::pair<int, int>> screenSize(std::string_view text, At at) {
+  constexpr long long largest = 100000;
+  if (at == At::start && (text.empty() || !isDigit(text.front()))) return std::nullopt;
+  const auto size = platform::utf8::findSize(text);
+  if (!size || size->width > largest || size->height > largest) return std::nullopt;
+  return std::pair<int, int>(static_cast<int>(size->width), static_cast<int>(size->height));
 }
 
 size_t indentation(std::string_view line) {
@@ -57,8 +46,7 @@ size_t indentation(std::string_view line) {
 
 struct WindowsLine {
   std::string name;
-  int width = 0;
-  int height = 0;
+  std::pair<int, int> size;
 };
 
 // "Monitor: NAME, Resolution: W x H" anywhere in the line; NAME holds no comma.
@@ -69,10 +57,9 @@ std::optional<WindowsLine> matchWindowsLine(std::string_view line) {
     const size_t nameStart = at + head.size();
     const size_t comma = line.find(',', nameStart);
     if (comma == std::string_view::npos || comma == nameStart) continue;
-    WindowsLine found{std::string(line.substr(nameStart, comma - nameStart))};
-    if (line.substr(comma, middle.size()) == middle &&
-        readSizeAt(line, comma + middle.size(), found.width, found.height))
-      return found;
+    if (line.substr(comma, middle.size()) != middle) continue;
+    if (auto size = screenSize(line.substr(comma + middle.size()), At::start))
+      return WindowsLine{std::string(line.substr(nameStart, comma - nameStart)), *size};
   }
   return std::nullopt;
 }
@@ -130,10 +117,9 @@ Found readMacDisplays(std::string_view listing) {
       current = std::string(line.substr(indent));
       continue;
     }
-    int width = 0;
-    int height = 0;
-    if (current && line.find("Resolution:") != std::string_view::npos && findSize(line, width, height)) {
-      found.add(*current, width, height, macFactor);
+    if (!current || line.find("Resolution:") == std::string_view::npos) continue;
+    if (auto size = screenSize(line, At::anywhere)) {
+      found.add(*current, size->first, size->second, macFactor);
       current.reset();
     }
   }
@@ -147,7 +133,7 @@ Found readWindowsMonitorInfo(const std::optional<std::string>& fileText) {
     auto match = matchWindowsLine(asciiOnly(line));
     if (!match) continue;
     if (blankOnly(match->name)) match->name = "Display " + std::to_string(found.count + 1);
-    found.add(match->name, match->width, match->height, windowsFactor);
+    found.add(match->name, match->size.first, match->size.second, windowsFactor);
   }
   platform::console::print("----------");
   platform::console::print(std::string("monitor_info.txt found: ") + (fileText ? "true" : "false"));

@@ -2,8 +2,10 @@
 
 #include <cmath>
 
+#include "app/settings.h"
 #include "module/loadsave.h"
 #include "platform/console.h"
+#include "platform/crypto.h"
 
 namespace {
 
@@ -106,6 +108,14 @@ void Data::playSpawnTimer() {
   for (const auto& [key, timer] : spawnTimers) timer.resume();
 }
 
+std::string Data::playerLanguage() const {
+  return json::getString(json::getObject(playerData, "preferences"), "user_language");
+}
+
+bool Data::checkName(std::string_view name) const {
+  return ::checkName(name, badWords);
+}
+
 void Data::loadInventoryData(const Json& rows) {
   userInventory = Json::object();
   userEggInventory = Json::object();
@@ -144,6 +154,20 @@ TimeParts Data::getTimeFromTimestamps(long long duration) {
       .seconds = (seconds < 10 ? "0" : "") + std::to_string(seconds),
       .milliseconds = underASecond ? text : text.substr(text.size() - 3),
   };
+}
+
+std::optional<Json> Data::convertFromJsonFile(std::string_view fileName) {
+  namespace crypto = platform::crypto;
+  const auto stored = loadsave::loadTable(fileName);
+  if (!stored || !stored->is_string()) return std::nullopt;
+  // The key setting is 12 characters; like the cipher library it was made
+  // for, the 32-byte key is filled up with zero bytes, and the vector is zero.
+  std::string key = settings().jsonFileKey.substr(0, crypto::Cipher::keySize);
+  key.resize(crypto::Cipher::keySize, '\0');
+  const auto cipher = crypto::Cipher::create(key, std::string(crypto::Cipher::ivSize, '\0'));
+  const auto encrypted = crypto::base64Decode(stored->get<std::string>());
+  const auto plain = cipher && encrypted ? cipher->decrypt(*encrypted) : std::nullopt;
+  return plain ? json::parse(*plain) : std::nullopt;
 }
 
 void Data::printList(const Json& table, int depthLimit, std::string_view title, std::string_view indent) {

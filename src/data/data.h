@@ -135,6 +135,13 @@ struct Data {
   // Pause or resume every spawn timer.
   void pauseSpawnTimer();
   void playSpawnTimer();
+  // The player's language code ("EN-US"), empty before login.
+  std::string playerLanguage() const;
+  // Fills the placeholder tags of a server text; an id that no catalog knows
+  // shows as "Unknown".
+  std::string convertText(std::string_view text) const;
+  // True when the name contains no listed word.
+  bool checkName(std::string_view name) const;
   // Rebuilds both inventories from the server's inventory rows.
   void loadInventoryData(const Json& rows);
   // Arrival tiles of the player and the follower after a transition rectangle.
@@ -143,6 +150,9 @@ struct Data {
   // clock shows.
   static TimeParts getTimeFromTimestamps(long long start, long long end);
   static TimeParts getTimeFromTimestamps(long long duration);
+  // A documents file holding a JSON text: the base64 of a record encrypted
+  // under the json-file key. Nothing when it does not read.
+  static std::optional<Json> convertFromJsonFile(std::string_view fileName);
   // Developer output of a record: one console line per entry, nested records
   // down to the depth limit.
   static void printList(const Json& table, int depthLimit = 2, std::string_view title = "",

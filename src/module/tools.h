@@ -14,4 +14,9 @@ std::string numberText(double value);
 // less: the number's own text, fractions kept.
 std::string addCommas(double value);
 
+// The text with fill put in front again and again while it is shorter than
+// width characters; never cut. An empty fill leaves the text as it is.
+std::string fillString(std::string_view text, std::string_view fill, size_t width);
+std::string fillString(double value, std::string_view fill, size_t width);
+
 }  // namespace tools

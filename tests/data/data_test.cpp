@@ -4,7 +4,10 @@
 
 #include <set>
 
+#include "../platform/temp_folder.h"
+#include "app/settings.h"
 #include "platform/console.h"
+#include "platform/files.h"
 #include "platform/runtime.h"
 
 namespace {
@@ -132,4 +135,21 @@ TEST_F(DataRecord, SpawnTimersPauseAndResume) {
   for (int frame = 0; frame < 10; ++frame) runtime.step();
   EXPECT_EQ(fired, 1);
   platform::resetRuntime();
+}
+
+TEST(ConvertFromJsonFile, DecryptsUnderTheZeroFilledKey) {
+  TempFolder documents;
+  platform::files::setFolder(platform::Folder::documents, documents.path());
+  settings().jsonFileKey = "j50nf1l3k3y0";
+  // printf '%s' '{"ok":[1,2]}' | openssl enc -aes-256-cbc -base64 -A -iv 00000000000000000000000000000000
+  //   -K 6a35306e66316c336b3379300000000000000000000000000000000000000000
+  ASSERT_TRUE(platform::files::writeText(documents.path() / "packed.json", "\"bG/Ij4p+sdNs+UpOYDBooA==\""));
+  EXPECT_EQ(Data::convertFromJsonFile("packed.json"), Json({{"ok", {1, 2}}}));
+  ASSERT_TRUE(platform::files::writeText(documents.path() / "plain.json", "{\"ok\":1}"));
+  EXPECT_FALSE(Data::convertFromJsonFile("plain.json"));
+  ASSERT_TRUE(platform::files::writeText(documents.path() / "garbage.json", "\"bm90IGEgcmVjb3Jk\""));
+  EXPECT_FALSE(Data::convertFromJsonFile("garbage.json"));
+  EXPECT_FALSE(Data::convertFromJsonFile("missing.json"));
+  platform::files::resetFolders();
+  resetSettings();
 }

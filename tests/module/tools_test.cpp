@@ -45,3 +45,12 @@ TEST(GetDaytime, NightFromTwentyToFive) {
     EXPECT_EQ(timeModule::getDaytime(), c.expected) << c.hours;
   }
 }
+
+TEST(FillString, PadsInFrontByCharactersAndNeverCuts) {
+  EXPECT_EQ(tools::fillString(7, "0", 3), "007");
+  EXPECT_EQ(tools::fillString("1234", "0", 3), "1234");
+  EXPECT_EQ(tools::fillString("a", "xy", 4), "xyxya");
+  EXPECT_EQ(tools::fillString("é", "ü", 3), "üüé");
+  EXPECT_EQ(tools::fillString(12, "0", 2), "12");
+  EXPECT_EQ(tools::fillString("5", "", 3), "5");
+}
