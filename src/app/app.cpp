@@ -65,7 +65,8 @@ int runClient(const Options& options) {
   applyOptionsToFolders(options);
   platform::Runtime& runtime = platform::resetRuntime(platform::Clock::Mode::Wall);
   installBackends(options, runtime);
-  if (!boot::start(boot::config::systemMachine(), bootHooks())) return 1;
+  // No window yet: the monitors of a window backend come in here (none when headless).
+  if (!boot::start(boot::config::systemMachine(nullptr), bootHooks())) return 1;
   runFrameLoop(runtime, options.frames);
   return 0;
 }

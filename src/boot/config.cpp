@@ -82,9 +82,17 @@ std::string commandOutput(const std::vector<std::string>& args) {
   return result ? result->output : std::string();
 }
 
+std::vector<monitors::Display> windowDisplays(const platform::Window* window) {
+  std::vector<monitors::Display> list;
+  if (window == nullptr) return list;
+  for (const platform::DisplayInfo& display : window->displays())
+    list.push_back({display.name, display.bounds.width, display.bounds.height});
+  return list;
+}
+
 }  // namespace
 
-Machine systemMachine() {
+Machine systemMachine(const platform::Window* window) {
   Machine machine;
   machine.macDisplayListing = [] { return commandOutput({"system_profiler", "SPDisplaysDataType"}); };
   machine.runWindowsMonitorScript = [] {
@@ -92,9 +100,16 @@ Machine systemMachine() {
                    (files::folder(Folder::resource) / "data/get_monitor_info.ps1").string(), "-WindowStyle",
                    "Hidden", "-path", files::folder(Folder::documents).string()});
   };
-  machine.displays = [] { return std::vector<monitors::Display>{}; };
-  machine.screenSize = [] { return Size{1920, 1080}; };
+  machine.displays = [window] { return windowDisplays(window); };
+  machine.screenSize = [window] {
+    const auto displays = windowDisplays(window);
+    return displays.empty() ? Size{1920, 1080} : Size{displays.front().width, displays.front().height};
+  };
   return machine;
+}
+
+void applyWindowSize(const ContentSettings& content, platform::Window& window) {
+  if (content.window) window.setSize(content.window->first, content.window->second);
 }
 
 bool isDesktop(const std::string& platformName) {

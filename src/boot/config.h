@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "boot/monitors.h"
+#include "platform/window.h"
 
 // The configuration step of a start: device settings, the monitors of a
 // desktop and the window and content size, before anything is shown.
@@ -22,10 +23,6 @@ struct Machine {
   std::function<std::pair<double, double>()> screenSize;
 };
 
-// The machine this program runs on: the system commands, no displays and a
-// phone screen of 1920 by 1080 until a window backend supplies its own.
-Machine systemMachine();
-
 enum class Scaling { letterbox, none };
 
 // What the platform receives: the content size every screen lays out in, how
@@ -37,6 +34,14 @@ struct ContentSettings {
   int fps = 60;
   std::optional<std::pair<double, double>> window{};
 };
+
+// The machine this program runs on: the system commands and the monitors
+// of the window (none without a window, as when headless). A phone's screen
+// is its first monitor.
+Machine systemMachine(const platform::Window* window);
+
+// Gives the window the size the configuration chose, if it chose one.
+void applyWindowSize(const ContentSettings& content, platform::Window& window);
 
 bool isDesktop(const std::string& platformName);
 

@@ -6,6 +6,7 @@
 #include "data/data.h"
 #include "platform/console.h"
 #include "platform/files.h"
+#include "platform/null/null_window.h"
 #include "platform/system.h"
 
 namespace files = platform::files;
@@ -212,4 +213,28 @@ TEST_F(Config, AHandEditedSettingsFileWithWrongTypesStillStarts) {
   ASSERT_TRUE(content);
   EXPECT_EQ(content->window, (std::pair<double, double>{768, 432}));
   EXPECT_EQ(savedSettings()["keyboardType"], "custom");
+}
+
+TEST_F(Config, TheWindowsMonitorsSizeTheWindow) {
+  platform::NullWindow window(1280, 720);
+  window.setDisplays({{.name = "HDMI-1", .bounds = {0, 0, 2560, 1440}, .usableBounds = {0, 0, 2560, 1400}}});
+  machine = boot::config::systemMachine(&window);
+  const auto content = start("linux");
+  ASSERT_TRUE(content);
+  boot::config::applyWindowSize(*content, window);
+  EXPECT_EQ(window.width(), 2048);
+  EXPECT_EQ(window.height(), 1152);
+  EXPECT_EQ(data().monitors->at("HDMI-1").aspectRatio, "16:9");
+
+  resetData();
+  const auto phone = start("android");
+  EXPECT_DOUBLE_EQ(phone->width, 2560);
+  EXPECT_DOUBLE_EQ(phone->height, 1440);
+}
+
+TEST_F(Config, WithoutAWindowALinuxStartUsesTheDefaultMonitor) {
+  machine = boot::config::systemMachine(nullptr);
+  const auto content = start("linux");
+  ASSERT_TRUE(content);
+  EXPECT_EQ(content->window, (std::pair<double, double>{1920, 1080}));
 }
