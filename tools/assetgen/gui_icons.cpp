@@ -1,0 +1,63 @@
+// The button icons of the toolkit's screens: white symbols with a dark
+// outline, drawn to sit on the green buttons.
+#include "generator.h"
+#include "gui_paint.h"
+
+namespace assetgen {
+
+namespace {
+
+using namespace gui;
+
+const std::initializer_list<Key> keys = {{'o', ink}, {'w', paper}, {'b', blueLight}, {'g', greenLight}};
+
+struct Icon {
+  const char* path;
+  int width, height;
+  std::initializer_list<std::string_view> rows;
+};
+
+const Icon icons[] = {
+    {"assets/images/gui/icon/button/direction_left.png",
+     6,
+     7,
+     {"...oo.", "..owo.", ".owwo.", "owwwo.", ".owwo.", "..owo.", "...oo."}},
+    {"assets/images/button/icons/close.png",
+     14,
+     14,
+     {"..............", ".oo........oo.", "owwo......owwo", "owwwo....owwwo", ".owwwo..owwwo.",
+      "..owwwoowwwo..", "...owwwwwwo...", "...owwwwwwo...", "..owwwoowwwo..", ".owwwo..owwwo.",
+      "owwwo....owwwo", "owwo......owwo", ".oo........oo.", ".............."}},
+    {"assets/images/button/icons/volumeOn.png",
+     14,
+     14,
+     {"..............", "......oo...o..", ".....owo....o.", "....owwo..o..o", "ooooowwo...o.o",
+      "owwwwwwo.o.o.o", "owwwwwwo.o.o.o", "owwwwwwo.o.o.o", "owwwwwwo.o.o.o", "ooooowwo...o.o",
+      "....owwo..o..o", ".....owo....o.", "......oo...o..", ".............."}},
+    {"assets/images/button/icons/volumeOff.png",
+     14,
+     14,
+     {"..............", "......oo......", ".....owo......", "....owwo......", "ooooowwoo....o",
+      "owwwwwwo.o..o.", "owwwwwwo..oo..", "owwwwwwo..oo..", "owwwwwwo.o..o.", "ooooowwoo....o",
+      "....owwo......", ".....owo......", "......oo......", ".............."}},
+    {"assets/images/button/icons/world.png",
+     11,
+     11,
+     {"...ooooo...", "..obbgbbo..", ".obggggbbo.", "obbbggbbgbo", "obbbbgbggbo", "obbbbbbbgbo", "oggbbbbbbbo",
+      "obggbbbbbbo", ".obgbbbbbo.", "..obbbbbo..", "...ooooo..."}},
+};
+
+bool generateIcons(Output& out) {
+  for (const Icon& icon : icons) {
+    Canvas canvas(icon.width, icon.height);
+    drawPicture(canvas, 0, 0, icon.rows, keys);
+    if (!out.writePng(icon.path, canvas)) return false;
+  }
+  return true;
+}
+
+[[maybe_unused]] const bool registered = registerGenerator("gui_icons", generateIcons);
+
+}  // namespace
+
+}  // namespace assetgen
