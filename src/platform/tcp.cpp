@@ -80,37 +80,16 @@ std::string_view describe(TcpState state) {
   return "unknown";
 }
 
-TcpClient::TcpClient(int descriptor, TcpState state) : fd(descriptor), currentState(state) {}
-
-TcpClient::TcpClient(TcpClient&& other) noexcept
-    : fd(std::exchange(other.fd, -1)),
-      currentState(std::exchange(other.currentState, TcpState::Closed)),
-      deadline(other.deadline),
-      addresses(std::move(other.addresses)),
-      writeFailed(other.writeFailed),
-      outgoing(std::move(other.outgoing)),
-      sentOffset(std::exchange(other.sentOffset, 0)) {}
-
-TcpClient& TcpClient::operator=(TcpClient&& other) noexcept {
-  if (this != &other) {
-    closeDescriptor();
-    fd = std::exchange(other.fd, -1);
-    currentState = std::exchange(other.currentState, TcpState::Closed);
-    deadline = other.deadline;
-    addresses = std::move(other.addresses);
-    writeFailed = other.writeFailed;
-    outgoing = std::move(other.outgoing);
-    sentOffset = std::exchange(other.sentOffset, 0);
-  }
-  return *this;
+void detail::Descriptor::reset() {
+  if (fd >= 0) ::close(fd);
+  fd = -1;
 }
 
-TcpClient::~TcpClient() {
-  closeDescriptor();
-}
+TcpClient::TcpClient(detail::Descriptor descriptor, TcpState state)
+    : fd(std::move(descriptor)), currentState(state) {}
 
 TcpClient TcpClient::connect(std::string_view host, int port, Millis now, Millis timeout) {
-  TcpClient client(-1, TcpState::Connecting);
+  TcpClient client(detail::Descriptor(), TcpState::Connecting);
   client.deadline = now + timeout;
   client.addresses = resolve(host, port);
   std::reverse(client.addresses.begin(), client.addresses.end());  // taken from the back
@@ -123,29 +102,30 @@ void TcpClient::startNextAddress() {
     const std::string address = std::move(addresses.back());
     addresses.pop_back();
     const auto* socketAddress = reinterpret_cast<const sockaddr*>(address.data());
-    fd = ::socket(socketAddress->sa_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (fd < 0) continue;
-    setNoDelay(fd);
-    if (::connect(fd, socketAddress, static_cast<socklen_t>(address.size())) == 0) {
+    fd =
+        detail::Descriptor(::socket(socketAddress->sa_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+    if (!fd) continue;
+    setNoDelay(fd.get());
+    if (::connect(fd.get(), socketAddress, static_cast<socklen_t>(address.size())) == 0) {
       currentState = TcpState::Open;
       return;
     }
     if (errno == EINPROGRESS) return;
-    closeDescriptor();
+    fd.reset();
   }
   end(TcpState::ConnectFailed);
 }
 
 void TcpClient::finishConnect(Millis now) {
-  if (readiness(fd, POLLOUT) != 0) {
+  if (readiness(fd.get(), POLLOUT) != 0) {
     int error = 0;
     socklen_t length = sizeof error;
-    ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length);
+    ::getsockopt(fd.get(), SOL_SOCKET, SO_ERROR, &error, &length);
     if (error == 0) {
       currentState = TcpState::Open;
       return;
     }
-    closeDescriptor();
+    fd.reset();
     startNextAddress();
     if (currentState != TcpState::Connecting) return;
   }
@@ -155,7 +135,7 @@ void TcpClient::finishConnect(Millis now) {
 TcpState TcpClient::poll(Millis now, std::string& received) {
   if (currentState == TcpState::Connecting) finishConnect(now);
   if (currentState != TcpState::Open) return currentState;
-  const short ready = readiness(fd, static_cast<short>(POLLIN | (queuedBytes() > 0 ? POLLOUT : 0)));
+  const short ready = readiness(fd.get(), static_cast<short>(POLLIN | (queuedBytes() > 0 ? POLLOUT : 0)));
   if ((ready & (POLLIN | POLLHUP | POLLERR)) != 0 || writeFailed) readAvailable(received);
   if (currentState != TcpState::Open) return currentState;
   if (writeFailed) {
@@ -170,7 +150,7 @@ void TcpClient::readAvailable(std::string& received) {
   for (;;) {
     const size_t start = received.size();
     received.resize(start + readChunk);
-    const ssize_t count = ::recv(fd, received.data() + start, readChunk, 0);
+    const ssize_t count = ::recv(fd.get(), received.data() + start, readChunk, 0);
     received.resize(start + static_cast<size_t>(std::max<ssize_t>(count, 0)));
     if (count > 0) continue;
     if (count == 0) {
@@ -191,11 +171,12 @@ void TcpClient::send(std::string_view bytes) {
 }
 
 void TcpClient::flush() {
-  while (sentOffset < outgoing.size()) {
+  size_t sent = 0;
+  while (sent < outgoing.size()) {
     const ssize_t count =
-        ::send(fd, outgoing.data() + sentOffset, outgoing.size() - sentOffset, MSG_NOSIGNAL | MSG_DONTWAIT);
+        ::send(fd.get(), outgoing.data() + sent, outgoing.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
     if (count > 0) {
-      sentOffset += static_cast<size_t>(count);
+      sent += static_cast<size_t>(count);
     } else if (count < 0 && errno == EINTR) {
       continue;
     } else {
@@ -203,21 +184,14 @@ void TcpClient::flush() {
       break;
     }
   }
-  if (sentOffset == outgoing.size()) {
-    outgoing.clear();
-    sentOffset = 0;
-  } else if (sentOffset > outgoing.size() / 2) {
-    outgoing.erase(0, sentOffset);
-    sentOffset = 0;
-  }
+  outgoing.erase(0, sent);
 }
 
 void TcpClient::end(TcpState state) {
-  closeDescriptor();
+  fd.reset();
   currentState = state;
   addresses.clear();
   outgoing.clear();
-  sentOffset = 0;
 }
 
 void TcpClient::close() {
@@ -225,22 +199,17 @@ void TcpClient::close() {
 }
 
 void TcpClient::reset() {
-  if (fd >= 0) {
+  if (fd) {
     const linger abort{.l_onoff = 1, .l_linger = 0};
-    ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+    ::setsockopt(fd.get(), SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
   }
   close();
 }
 
-void TcpClient::closeDescriptor() {
-  if (fd >= 0) ::close(fd);
-  fd = -1;
-}
-
 std::optional<TcpListener> TcpListener::listen(int port, int backlog) {
-  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  TcpListener listener(detail::Descriptor(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0)));
+  const int fd = listener.fd.get();
   if (fd < 0) return std::nullopt;
-  TcpListener listener(fd, 0);
   const int on = 1;
   ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
   sockaddr_in address{};
@@ -255,28 +224,12 @@ std::optional<TcpListener> TcpListener::listen(int port, int backlog) {
   return listener;
 }
 
-TcpListener::TcpListener(TcpListener&& other) noexcept
-    : fd(std::exchange(other.fd, -1)), boundPort(other.boundPort) {}
-
-TcpListener& TcpListener::operator=(TcpListener&& other) noexcept {
-  if (this != &other) {
-    if (fd >= 0) ::close(fd);
-    fd = std::exchange(other.fd, -1);
-    boundPort = other.boundPort;
-  }
-  return *this;
-}
-
-TcpListener::~TcpListener() {
-  if (fd >= 0) ::close(fd);
-}
-
 std::optional<TcpClient> TcpListener::accept() {
   for (;;) {
-    const int peer = ::accept4(fd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-    if (peer >= 0) {
-      setNoDelay(peer);
-      return TcpClient(peer, TcpState::Open);
+    detail::Descriptor peer(::accept4(fd.get(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC));
+    if (peer) {
+      setNoDelay(peer.get());
+      return TcpClient(std::move(peer), TcpState::Open);
     }
     if (errno != EINTR && errno != ECONNABORTED) return std::nullopt;
   }

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // Non-blocking TCP over POSIX sockets. Nothing waits: every call returns at
@@ -23,6 +24,33 @@ enum class TcpState {
   Closed,         // closed by this side
 };
 
+namespace detail {
+// Owns one socket descriptor; moving hands it over, destruction closes it.
+class Descriptor {
+ public:
+  Descriptor() = default;
+  explicit Descriptor(int fd) : fd(fd) {}
+  Descriptor(Descriptor&& other) noexcept : fd(std::exchange(other.fd, -1)) {}
+  Descriptor& operator=(Descriptor&& other) noexcept {
+    if (this != &other) {
+      reset();
+      fd = std::exchange(other.fd, -1);
+    }
+    return *this;
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  ~Descriptor() { reset(); }
+
+  int get() const { return fd; }
+  explicit operator bool() const { return fd >= 0; }
+  void reset();
+
+ private:
+  int fd = -1;
+};
+}  // namespace detail
+
 // True for every state after which no byte moves any more.
 bool isEnded(TcpState state);
 std::string_view describe(TcpState state);
@@ -33,12 +61,6 @@ class TcpClient {
   // that cannot be resolved or a socket that cannot be made gives a client in
   // ConnectFailed, so the owner learns of it at its first poll like any failure.
   static TcpClient connect(std::string_view host, int port, Millis now, Millis timeout);
-
-  TcpClient(TcpClient&& other) noexcept;
-  TcpClient& operator=(TcpClient&& other) noexcept;
-  TcpClient(const TcpClient&) = delete;
-  TcpClient& operator=(const TcpClient&) = delete;
-  ~TcpClient();
 
   // Advances the connect, flushes what the queue can take, and appends every
   // byte that is ready to `received`. Bytes that arrived before the peer
@@ -54,26 +76,24 @@ class TcpClient {
   void reset();
 
   TcpState state() const { return currentState; }
-  size_t queuedBytes() const { return outgoing.size() - sentOffset; }
+  size_t queuedBytes() const { return outgoing.size(); }
 
  private:
   friend class TcpListener;
-  TcpClient(int descriptor, TcpState state);
+  TcpClient(detail::Descriptor descriptor, TcpState state);
 
   void startNextAddress();
   void finishConnect(Millis now);
   void flush();
   void readAvailable(std::string& received);
   void end(TcpState state);
-  void closeDescriptor();
 
-  int fd = -1;
+  detail::Descriptor fd;
   TcpState currentState = TcpState::ConnectFailed;
   Millis deadline = 0;
   std::vector<std::string> addresses;  // resolved socket addresses left to try, IPv4 first
   bool writeFailed = false;            // ends the link once what arrived before has been read
   std::string outgoing;
-  size_t sentOffset = 0;
 };
 
 // A listener on 127.0.0.1 for the test servers; port 0 picks a free one.
@@ -81,19 +101,13 @@ class TcpListener {
  public:
   static std::optional<TcpListener> listen(int port, int backlog = 64);
 
-  TcpListener(TcpListener&& other) noexcept;
-  TcpListener& operator=(TcpListener&& other) noexcept;
-  TcpListener(const TcpListener&) = delete;
-  TcpListener& operator=(const TcpListener&) = delete;
-  ~TcpListener();
-
   int port() const { return boundPort; }
   // The next pending connection, already open, or std::nullopt when none waits.
   std::optional<TcpClient> accept();
 
  private:
-  TcpListener(int descriptor, int port) : fd(descriptor), boundPort(port) {}
-  int fd = -1;
+  explicit TcpListener(detail::Descriptor descriptor) : fd(std::move(descriptor)) {}
+  detail::Descriptor fd;
   int boundPort = 0;
 };
 

@@ -1,0 +1,166 @@
+#include "support/test_servers.h"
+
+#include <ctime>
+
+#include "app/settings.h"
+
+namespace support {
+namespace {
+
+Json serverRecord(std::string_view id, std::string_view name, int port, int sortIndex, const Json& time) {
+  return {{"serverId", id},
+          {"host", "127.0.0.1"},
+          {"port", port},
+          {"serverName", name},
+          {"serverFlag", "flag_" + std::string(id.substr(0, 3))},
+          {"sortIndex", sortIndex},
+          {"serverSize", 500},
+          {"userCount", 12},
+          {"status", "online"},
+          {"currentTime", {{"hours", time["hours"]}, {"minutes", time["minutes"]}}}};
+}
+
+}  // namespace
+
+ServerPorts ServerPorts::fromBase(int base) {
+  return {.gateway = base,
+          .game = base + 1,
+          .assetLive = base + 2,
+          .assetDev = base + 3,
+          .file = base + 4,
+          .probe = base + 5};
+}
+
+ServerPorts ServerPorts::clientDefaults() {
+  const Settings defaults = Settings::fromBuild();
+  return {.gateway = defaults.gatewayPort,
+          .assetLive = defaults.assetPortLive,
+          .assetDev = defaults.assetPortDev};
+}
+
+std::unique_ptr<TestServers> TestServers::start(TestServerOptions options, World world) {
+  std::unique_ptr<TestServers> servers(new TestServers(std::move(options), std::move(world)));
+  if (!servers->listen()) return nullptr;
+  servers->installGateway();
+  servers->installGame();
+  servers->installAssets(*servers->assetLiveServer);
+  servers->installAssets(*servers->assetDevServer);
+  servers->installFiles();
+  return servers;
+}
+
+bool TestServers::listen() {
+  const auto& ports = options.ports;
+  const auto link = [&](std::string name, int port, bool greet) {
+    auto server =
+        LinkServer::create({.name = std::move(name), .port = port, .greet = greet, .log = options.log});
+    if (!server && options.log) options.log("cannot listen on port " + std::to_string(port));
+    return server;
+  };
+  gatewayServer = link("gateway", ports.gateway, true);
+  gameServer = link("game server", ports.game, true);
+  assetLiveServer = link("asset server (live)", ports.assetLive, false);
+  assetDevServer = link("asset server (development)", ports.assetDev, false);
+  fileServer = std::make_unique<HttpServer>(HttpServerOptions{
+      .scheme = options.fileScheme, .port = ports.file, .certificateFile = options.certificateFile});
+  probe = platform::TcpListener::listen(ports.probe);
+  if (!fileServer->listening() && options.log)
+    options.log("cannot listen on port " + std::to_string(ports.file));
+  if (!probe && options.log) options.log("cannot listen on port " + std::to_string(ports.probe));
+  return gatewayServer && gameServer && assetLiveServer && assetDevServer && fileServer->listening() && probe;
+}
+
+Json TestServers::currentTime() const {
+  return serverTime(wallTime ? static_cast<long long>(std::time(nullptr)) : timestamp_);
+}
+
+Json TestServers::serverData() const {
+  const Json time = currentTime();
+  const int port = gameServer->port();
+  return {{liveServerId, serverRecord(liveServerId, "Vexa", port, 1, time)},
+          {devServerId, serverRecord(devServerId, "DEV Vexa", port, 2, time)}};
+}
+
+bool TestServers::knowsDevice(const std::string& deviceId) const {
+  return options.knownDevices || devices.contains(deviceId);
+}
+
+void TestServers::remember(const std::string& deviceId, std::string_view serverId) {
+  devices[deviceId] = std::string(serverId);
+}
+
+void TestServers::installGateway() {
+  auto& gateway = *gatewayServer;
+  gateway.on("getServerData", [this](Peer& peer, const Json& message) {
+    const std::string device = json::getString(message, "deviceId");
+    const bool known = knowsDevice(device);
+    const auto last = devices.find(device);
+    peer.send(
+        {{"action", "getServerData"},
+         {"serverData", serverData()},
+         {"lastServerId", known ? (last != devices.end() ? last->second : std::string(liveServerId)) : ""},
+         {"startRegister", !known},
+         {"preferedServerId", liveServerId}});
+  });
+  gateway.on("registerUser", [this](Peer& peer, const Json& message) {
+    remember(json::getString(message, "deviceId"), liveServerId);
+    peer.send({{"action", "registerUser"}});
+  });
+  gateway.on("loginDevice", [](Peer& peer, const Json&) { peer.send({{"action", "loginDevice"}}); });
+  gateway.on("loginCompleteDevice", [this](Peer& peer, const Json& message) {
+    if (json::getString(message, "token") != verificationCode) return;  // a wrong code gets no answer
+    remember(json::getString(message, "deviceId"), liveServerId);
+    peer.send({{"action", "loginCompleteDevice"}});
+  });
+}
+
+void TestServers::installGame() {
+  auto& game = *gameServer;
+  game.on("loginUser", [this](Peer& peer, const Json& message) {
+    const std::string device = json::getString(message, "deviceId");
+    const bool known = knowsDevice(device);
+    if (known) peer.session["deviceId"] = device;
+    peer.send({{"action", "login"}, {"resultCode", known ? 1 : 0}});
+  });
+  game.on("disconnectPlayer", [](Peer& peer, const Json&) {
+    peer.send({{"action", "login"}, {"resultCode", 1}});
+  });
+  game.on("join", [this](Peer& peer, const Json& message) {
+    peer.send(fixture.joinReply(json::getObject(message, "assetsVersions"), currentTime()));
+  });
+  game.on("keepAlive", [this](Peer& peer, const Json&) {
+    peer.send({{"action", "keepAlive"}, {"currentTime", currentTime()}});
+  });
+}
+
+void TestServers::installAssets(LinkServer& server) {
+  server.on("requestAssets", [](Peer& peer, const Json&) {
+    peer.send({{"action", "requestAssetsResponse"},
+               {"uniqueToken", downloadToken},
+               {"neededAssets", Json::object()}});
+  });
+}
+
+void TestServers::installFiles() {
+  fileServer->on("/data", [this](const HttpServerRequest& request) {
+    const std::string name = request.header("file-name");
+    if (options.log) options.log("file server: GET /data file-name=" + name);
+    if (request.header("unique-token") != downloadToken) return HttpServerResponse{.status = 403};
+    const auto found = downloads.find(name);
+    if (found == downloads.end()) return HttpServerResponse{.status = 404};
+    return HttpServerResponse{.status = 200, .body = found->second};
+  });
+}
+
+void TestServers::poll() {
+  gatewayServer->poll();
+  gameServer->poll();
+  assetLiveServer->poll();
+  assetDevServer->poll();
+  fileServer->poll();
+  while (probe->accept()) {
+    // The probe only needs the connect to succeed; the link closes at once.
+  }
+}
+
+}  // namespace support

@@ -1,0 +1,271 @@
+#include "support/world.h"
+
+#include <ctime>
+
+namespace support {
+namespace {
+
+std::string key(int id) {
+  return std::to_string(id);
+}
+
+Json localized(const std::string& text) {
+  return {{"EN-US", text}, {"DE", text}, {"ES", text}, {"FR", text}, {"RU", text}};
+}
+
+// Level 1 walled with free ground inside; levels 2 and 3 blocked throughout.
+Json collisionLevels(int width, int height) {
+  Json levels = Json::array();
+  for (int level = 1; level <= 3; ++level) {
+    Json rows = Json::array();
+    for (int y = 1; y <= height; ++y) {
+      Json row = Json::array();
+      for (int x = 1; x <= width; ++x)
+        row.push_back(level > 1 || x == 1 || y == 1 || x == width || y == height ? 1 : 0);
+      rows.push_back(std::move(row));
+    }
+    levels.push_back(std::move(rows));
+  }
+  return levels;
+}
+
+Json edgeTransition(int id, int x, int height, int direction, int toMap, int toTransition) {
+  return {{"transition_id", id},
+          {"x1", x},
+          {"y1", 2},
+          {"x2", x},
+          {"y2", height - 1},
+          {"layer", 1},
+          {"direction", direction},
+          {"animation", "connect"},
+          {"to_map_id", toMap},
+          {"to_transition_id", toTransition},
+          {"to_layer", 1}};
+}
+
+Json partyEvo(int uniqueId, int evoId, int level) {
+  return {{"unique_id", uniqueId}, {"evo_id", evoId},   {"level", level}, {"xp", 0},      {"hp", 20 + level},
+          {"hp_left", 20 + level}, {"attacks", {1, 2}}, {"nickname", ""}, {"xp_boost", 0}};
+}
+
+Json standardPlayer() {
+  return {
+      {"customization",
+       {{"body_type", 1},
+        {"skin_color", 1},
+        {"hair", 301},
+        {"hair_color", 2},
+        {"shirt", 302},
+        {"pants", 303}}},
+      {"preferences",
+       {{"user_language", "EN-US"},
+        {"music_on", true},
+        {"music_volume", 0.5},
+        {"sound_volume", 0.5},
+        {"keyboard_language", "EN-US"},
+        {"email", ""}}},
+      {"localization",
+       {{"map_id", 1},
+        {"x", 10},
+        {"y", 8},
+        {"direction", 1},
+        {"layer", 1},
+        {"user_id", 1001},
+        {"in_house", 0},
+        {"in_house_user_id", 0},
+        {"last_outside_map", 1},
+        {"last_outside_transition", 0}}},
+      {"jobs", Json::array({{{"quest_id", 1}, {"state_id", 1}, {"done", false}}})},
+      {"misc",
+       {{"user_name", "Tester"},
+        {"follower_id", 1},
+        {"follower_spawned", false},
+        {"trigger_npc", "none"},
+        {"recharges", 3},
+        {"online_off", false},
+        {"player_hidden", false},
+        {"shop_limits", Json::object()},
+        {"user_titles", Json::array({1})},
+        {"other_data", ""}}},
+      {"notification", Json::array()},
+      {"accountSecured", false},
+      {"duelDoneList", Json::array()},
+      {"partyRes", Json::array({partyEvo(1, 1, 5), partyEvo(2, 2, 3)})},
+      {"dailyJobs", Json::array()},
+      {"nextDailyJobTime", 0},
+      {"inventory",
+       Json::array(
+           {{{"item_id", 16}, {"inventory_id", 1}, {"quantity", 500}},
+            {{"item_id", 17}, {"inventory_id", 2}, {"quantity", 20}},
+            {{"item_id", 1}, {"inventory_id", 3}, {"quantity", 5}},
+            {{"item_id", 90}, {"inventory_id", 4}, {"quantity", 1}, {"custom_data", {{"hatchTime", 0}}}}})},
+  };
+}
+
+Json standardExtras() {
+  return {{"collisionMap", Json::object()},
+          {"duelZones", Json::object()},
+          {"catalogUserTitle", {{"1", {{"title_id", 1}, {"title_name", localized("Newcomer")}}}}},
+          {"catalogDailyJobs", Json::object()},
+          {"nextMondayTimestamp", 0},
+          {"rankRewards", Json::object()},
+          {"runSpeed", 100},
+          {"runDuration", 5},
+          {"runRechargeSpeed", 1},
+          {"runStartFromMinimum", 1},
+          {"wildMonSpeed", 400},
+          {"solariumPrice", 500},
+          {"nameChangePrice", 1000},
+          {"totalEvoAmount", 0},
+          {"afkTime", 60},
+          {"logoutTime", 300},
+          {"maxDailyJobsAmount", 3},
+          {"actorDuelistSpeed", 200},
+          {"questIconVersion", 1}};
+}
+
+}  // namespace
+
+const std::vector<std::string>& World::storedTables() {
+  static const std::vector<std::string> names = {
+      "mapList",       "transitions",    "encounterMap",        "mapParts",     "catalogAudio",
+      "catalogSprite", "catalogItem",    "catalogQuest",        "catalogState", "catalogEvo",
+      "catalogAttack", "catalogAbility", "catalogCustomization"};
+  return names;
+}
+
+World World::standard() {
+  World world;
+  for (const auto& name : storedTables()) world.tables[name] = Json::object();
+  world.gameExtras = standardExtras();
+  world.userData = standardPlayer();
+  world.addAttack(1, "Tackle", 40).addAttack(2, "Spark", 50).addAttack(3, "Splash", 45);
+  world.addEvo(1, "Voltik", {1, 2}).addEvo(2, "Aquor", {1, 3}).addEvo(3, "Pyrel", {1});
+  world.addItem(1, "Potion", "heal")
+      .addItem(16, "D-Aroz", "currency")
+      .addItem(17, "Roduv", "currency")
+      .addItem(407, "D-Ivuz", "currency")
+      .addItem(90, "Egg", "egg")
+      .addItem(249, "Essence", "material");
+  world.addCustomizationPart(301, "hair")
+      .addCustomizationPart(302, "shirt")
+      .addCustomizationPart(303, "pants");
+  world.addAudio(1, "town").addAudio(2, "route").addAudio(3, "battle");
+  world.addSprite(101, 32, 32).addSprite(102, 32, 32).addSprite(103, 32, 32);
+  world.table("catalogState")["1"] = {{"state_id", 1}, {"state_name", localized("Poisoned")}};
+  world.table("catalogAbility")["1"] = {{"ability_id", 1}, {"ability_name", localized("Static")}};
+  world.table("catalogQuest")["1"] = {
+      {"quest_id", 1}, {"quest_name", localized("First steps")}, {"states", {1}}};
+  world.addMap({.id = 1, .name = "Vexa_Town"}).addMap({.id = 2, .name = "Route_1"}).connectMaps(1, 2);
+  world.addEncounterArea(2, 5, 5, 10, 8);
+  return world;
+}
+
+World& World::addEvo(int id, const std::string& name, std::vector<int> attacks) {
+  table("catalogEvo")[key(id)] = {
+      {"evo_id", id},      {"evo_name", name},   {"sprite_id", 100 + id}, {"base_hp", 40},
+      {"base_attack", 50}, {"base_defense", 45}, {"types", {1 + id % 3}}, {"attacks", std::move(attacks)}};
+  gameExtras["totalEvoAmount"] = table("catalogEvo").size();
+  return *this;
+}
+
+World& World::addAttack(int id, const std::string& name, int power) {
+  table("catalogAttack")[key(id)] = {
+      {"attack_id", id}, {"attack_name", localized(name)}, {"power", power}, {"energy", 2}, {"type", 1}};
+  return *this;
+}
+
+World& World::addItem(int id, const std::string& name, const std::string& category) {
+  table("catalogItem")[key(id)] = {{"item_id", id},
+                                   {"item_name", name},
+                                   {"category", category},
+                                   {"price", 100},
+                                   {"custom_data", Json::object()}};
+  return *this;
+}
+
+World& World::addCustomizationPart(int id, const std::string& type) {
+  table("catalogCustomization")[key(id)] = {{"part_id", id}, {"type", type},  {"ver", 1},
+                                            {"top", false},  {"back", false}, {"cutoffhair", false}};
+  return *this;
+}
+
+World& World::addAudio(int id, const std::string& name) {
+  table("catalogAudio")[key(id)] = {{"audio_id", id}, {"audio_name", name}, {"ver", 1}};
+  return *this;
+}
+
+World& World::addSprite(int id, int width, int height) {
+  table("catalogSprite")[key(id)] = {
+      {"sprite_id", id}, {"ver", 1}, {"sprite_width", width}, {"sprite_height", height}};
+  return *this;
+}
+
+World& World::addMap(const MapSpec& map) {
+  table("mapList")[key(map.id)] = {{"map_id", map.id},           {"display_name", map.name},
+                                   {"width", map.width},         {"height", map.height},
+                                   {"image_version", 1},         {"inside", !map.overworld},
+                                   {"overworld", map.overworld}, {"music", "town"},
+                                   {"stairs", Json::object()},   {"animation_data", Json::array()}};
+  table("transitions")[key(map.id)] = Json::array();
+  table("mapParts")[key(map.id)] = {{"parts", Json::object()}};
+  gameExtras["collisionMap"][key(map.id)] = collisionLevels(map.width, map.height);
+  return *this;
+}
+
+World& World::connectMaps(int west, int east) {
+  const int westWidth = json::getInt(table("mapList")[key(west)], "width");
+  const int westHeight = json::getInt(table("mapList")[key(west)], "height");
+  const int eastHeight = json::getInt(table("mapList")[key(east)], "height");
+  const int westId = west * 100 + east;
+  const int eastId = east * 100 + west;
+  table("transitions")[key(west)].push_back(edgeTransition(westId, westWidth, westHeight, 4, east, eastId));
+  table("transitions")[key(east)].push_back(edgeTransition(eastId, 1, eastHeight, 2, west, westId));
+  // Open the walls where the maps meet.
+  for (const auto& [map, column] : {std::pair{west, westWidth}, std::pair{east, 1}}) {
+    Json& rows = gameExtras["collisionMap"][key(map)][0];
+    for (size_t row = 1; row + 1 < rows.size(); ++row) rows[row][column - 1] = 0;
+  }
+  return *this;
+}
+
+World& World::addEncounterArea(int mapId, int x1, int y1, int x2, int y2) {
+  Json area = Json::object();
+  for (int y = y1; y <= y2; ++y)
+    for (int x = x1; x <= x2; ++x) area[key(y)][key(x)] = 1;
+  Json& areas = table("encounterMap")[key(mapId)];
+  if (!areas.is_array()) areas = Json::array();
+  areas.push_back(std::move(area));
+  return *this;
+}
+
+Json& World::table(std::string_view name) {
+  return tables[std::string(name)];
+}
+
+Json World::joinReply(const Json& heldVersions, const Json& currentTime) const {
+  Json gameData = gameExtras;
+  gameData["assetVersions"] = Json::object();
+  for (const auto& name : storedTables()) {
+    if (json::getInt(heldVersions, name, 0) >= tableVersion) continue;
+    gameData[name] = tables.value(name, Json::object());
+    gameData["assetVersions"][name] = tableVersion;
+  }
+  return {{"action", "join"},
+          {"currentTime", currentTime},
+          {"userData", userData},
+          {"gameData", std::move(gameData)}};
+}
+
+Json serverTime(long long timestamp) {
+  const std::time_t seconds = static_cast<std::time_t>(timestamp);
+  std::tm parts{};
+  gmtime_r(&seconds, &parts);
+  const auto twoDigits = [](int n) { return (n < 10 ? "0" : "") + std::to_string(n); };
+  return {{"h", parts.tm_hour},
+          {"hours", twoDigits(parts.tm_hour)},
+          {"minutes", twoDigits(parts.tm_min)},
+          {"timestamp", timestamp}};
+}
+
+}  // namespace support

@@ -1,0 +1,119 @@
+// The local test servers as a program: the gateway, game server, asset
+// servers, file server and probe listener on loopback, serving the fixture
+// world, so a person can play the client locally (scripts/run starts it).
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/settings.h"
+#include "platform/crypto.h"
+#include "support/test_servers.h"
+
+namespace {
+
+volatile std::sig_atomic_t stopRequested = 0;
+
+void requestStop(int) {
+  stopRequested = 1;
+}
+
+void say(const std::string& line) {
+  std::printf("%s\n", line.c_str());
+  std::fflush(stdout);
+}
+
+struct Arguments {
+  std::optional<int> portBase;
+  bool knownDevices = false;
+  std::optional<long long> seconds;
+};
+
+std::optional<long long> number(const std::string& text) {
+  try {
+    size_t used = 0;
+    const long long value = std::stoll(text, &used);
+    if (used == text.size() && value >= 0) return value;
+  } catch (const std::exception&) {
+  }
+  return std::nullopt;
+}
+
+constexpr const char* usage =
+    "usage: vexmora-testserver [--port-base P] [--known-devices] [--seconds N]\n"
+    "  --port-base P     gateway P, game server P+1, asset servers P+2 (live) and P+3\n"
+    "                    (development), file server P+4, probe listener P+5;\n"
+    "                    without it the client's own default ports and free ones\n"
+    "  --known-devices   treat every device as registered on the first live server\n"
+    "  --seconds N       stop after N seconds (default: on SIGINT or SIGTERM)\n"
+    "VEXMORA_LINK_KEY and VEXMORA_LINK_IV replace the frame cipher's key and vector.\n";
+
+std::optional<Arguments> parse(const std::vector<std::string>& args) {
+  Arguments parsed;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    const bool hasValue = i + 1 < args.size();
+    if (arg == "--known-devices") {
+      parsed.knownDevices = true;
+    } else if (arg == "--port-base" && hasValue) {
+      const auto base = number(args[++i]);
+      if (!base || *base < 1 || *base + 5 > 65535) return std::nullopt;
+      parsed.portBase = static_cast<int>(*base);
+    } else if (arg == "--seconds" && hasValue) {
+      parsed.seconds = number(args[++i]);
+      if (!parsed.seconds) return std::nullopt;
+    } else {
+      return std::nullopt;
+    }
+  }
+  return parsed;
+}
+
+std::string address(const std::string& name, int port) {
+  return name + ": 127.0.0.1:" + std::to_string(port);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const auto arguments = parse(std::vector<std::string>(argv + 1, argv + argc));
+  if (!arguments) {
+    std::fputs(usage, stderr);
+    return 2;
+  }
+  if (!platform::crypto::Cipher::create(settings().linkKey, settings().linkIv)) {
+    std::fputs("vexmora-testserver: the link key must be 32 characters and the vector 16\n", stderr);
+    return 2;
+  }
+  auto servers = support::TestServers::start(
+      {.ports = arguments->portBase ? support::ServerPorts::fromBase(*arguments->portBase)
+                                    : support::ServerPorts::clientDefaults(),
+       .knownDevices = arguments->knownDevices,
+       .log = [](std::string_view line) { say(std::string(line)); }});
+  if (!servers) return 1;
+  servers->followWallTime();
+
+  const std::string caFile = servers->files().certificateFile().string();
+  say("client: " + (arguments->portBase ? "--port-base " + std::to_string(*arguments->portBase) + " " : "") +
+      "--ca-file " + caFile);
+  say(address("gateway", servers->gateway().port()));
+  say(address("game server", servers->game().port()));
+  say(address("asset server (live)", servers->assetLive().port()));
+  say(address("asset server (development)", servers->assetDev().port()));
+  say("file server: " + servers->files().url("/data") + " (plain files by file-name; bundles come later)");
+  say(address("probe listener", servers->probePort()));
+
+  std::signal(SIGINT, requestStop);
+  std::signal(SIGTERM, requestStop);
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::seconds(arguments->seconds.value_or(0));
+  while (stopRequested == 0 && (!arguments->seconds || std::chrono::steady_clock::now() < deadline)) {
+    servers->poll();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  say("stopped");
+  return 0;
+}
