@@ -5,19 +5,15 @@
 #include <string>
 #include <string_view>
 
+#include "platform/charset.h"
+
 namespace assetgen {
 
-// The characters of the glyph sheets in frame order: frame i is character i (1-based).
-inline constexpr std::u32string_view fullCharset =
-    U"1234567890ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
-    U"ÄÀÁÂÃÅÆĀËÈÉÊÏÌÍÎÖÒÓÔÕØÜÙÚÛÇÐÑÝßäàáâãåæāëèéêïìíîöòóôõøüùúûçðñÿý"
-    U"@.,:;!?¡¿\"'=+-×÷#$%&§_¯°*()[]{}/\\|¦<>∨∧~†‡ƒ∫™©®µ«»±¶€¥¤£…•Þ`´¨^¹²³⁴⁵⁶⁷⁸⁹°‰"
-    U"АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯабвгдеёжзийклмнопрстуфхцчшщъыьэюя"
-    U"ҐЄІЇґєіїĞİŞğışĄĆĘŁŃŚŻŹąćęłńśżźŐŰőű₽₺ ";
-static_assert(fullCharset.size() == 301);
-
+// The client's charsets fix the frame order of the glyph images: frame i
+// draws character i (1-based).
+inline constexpr std::u32string_view fullCharset = platform::charset::full;
 // The smallest fonts' characters; their sheets have no frame for the final space.
-inline constexpr std::u32string_view shortCharset = U"1234567890ABCDEFGHIJKLMNOPQRSTUVWXYZ ";
+inline constexpr std::u32string_view shortCharset = platform::charset::shortSet;
 
 inline std::string toUtf8(std::u32string_view text) {
   std::string out;

@@ -39,4 +39,9 @@ inline constexpr std::array<FontSpec, 17> fonts{{
     {"font_3normal_outlined", "font_3normal_outlined", Charset::Short, 9, 4, 3, -1},
 }};
 
+// Registers the fonts above, once, with global caching; each draws the image
+// "module/pixelFont/<name>.png" cut by its glyph data. A glyph data file that
+// cannot be read leaves its font without glyphs, with a console line.
+void load();
+
 }  // namespace call_fonts
