@@ -1,5 +1,4 @@
 #pragma once
-#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -72,6 +71,14 @@ struct Data {
   Json playerParty = Json::array();
   Json userBan;  // the current ban record, null when none
 
+  // ---- gateway, login and session ----
+  std::string presetLanguage;          // guessed from the locale, for every text before login
+  Json termsAccepted = Json::array();  // the terms record of this device: [true] once accepted
+  bool forcedDisconnect = false;       // the server ended the session
+  bool rateLimitExceeded = false;
+  bool secSwitch = false;    // flips every tick; clocks blink their colon with it
+  bool liveVersion = false;  // a live server, not a development one
+
   // ---- catalogs and tunables from the login reply ----
   Json evoCatalog = Json::object();
   Json itemCatalog = Json::object();
@@ -97,6 +104,8 @@ struct Data {
   Json collisionMap = Json::object();
   Json encounterMap = Json::object();
   Json userList = Json::object();
+  Json geo = Json::object();
+  Json geoLive = Json::object();
 
   // ---- movement ----
   static constexpr int movementStop = -1;  // the player asked to stop

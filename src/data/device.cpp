@@ -1,10 +1,20 @@
 #include "data/device.h"
 
+#include <cmath>
+
 namespace {
 
-template <typename T>
-void put(Json& record, const char* key, const std::optional<T>& value) {
+void put(Json& record, const char* key, const std::optional<std::string>& value) {
   if (value) record[key] = *value;
+}
+
+// Whole sizes are written as whole numbers, as a person would.
+void put(Json& record, const char* key, const std::optional<double>& value) {
+  if (!value) return;
+  if (*value == std::floor(*value) && std::fabs(*value) < 1e15)
+    record[key] = static_cast<long long>(*value);
+  else
+    record[key] = *value;
 }
 
 std::optional<std::string> readText(const Json& record, const char* key) {

@@ -153,3 +153,16 @@ TEST(ConvertFromJsonFile, DecryptsUnderTheZeroFilledKey) {
   platform::files::resetFolders();
   resetSettings();
 }
+
+TEST(DeviceSettingsRecord, RoundTripsAndDropsMistypedFields) {
+  const Json record = {{"keyboardType", "custom"},      {"monitorName", "Default"},
+                       {"monitorWidth", 1920},          {"monitorHeight", 1080},
+                       {"adjustedMonitorWidth", 1024},  {"aspectRatio", "16:9"},
+                       {"adjustedMonitorHeight", 819.2}};
+  EXPECT_EQ(DeviceSettings::fromJson(record).toJson(), record);
+  EXPECT_EQ(json::dump(DeviceSettings::fromJson(record).toJson()["monitorWidth"]), "1920");
+  const DeviceSettings odd =
+      DeviceSettings::fromJson({{"keyboardType", 3}, {"monitorWidth", "wide"}, {"x", 1}});
+  EXPECT_EQ(odd.toJson(), Json::object());
+  EXPECT_EQ(DeviceSettings::fromJson(nullptr).toJson(), Json::object());
+}
