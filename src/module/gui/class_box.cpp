@@ -47,6 +47,7 @@ void class_box::build(platform::Group* parent) {
                                                   std::max(0.0, height - inset.up - inset.down)),
                            inset.left, inset.up);
   addTouchHandling();
+  if (scrollAble) addScrollView();
   setPosition(xPosition, yPosition, anchorX, anchorY);
   if (fillColors) setColor(*fillColors);
 }
@@ -154,6 +155,22 @@ void class_box::remove() {
   box = {};
   image = nullptr;
   contentGroup = nullptr;
+  scrollView = nullptr;
+  view = nullptr;
+}
+
+void class_box::addScrollView() {
+  ::scrollView& made = ::scrollView::create({.width = contentGroup->width,
+                                             .height = contentGroup->height,
+                                             .hideBackground = true,
+                                             .horizontalScrollDisabled = true,
+                                             .friction = 0.963},
+                                            group.get());
+  made.window().anchorX = made.window().anchorY = 0;
+  made.window().x = contentBoundaries.left;
+  made.window().y = contentBoundaries.up;
+  scrollView = &made;
+  view = &made.getView();
 }
 
 bool class_box::isTouchTarget() const {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "module/gui/scrollView.h"
 #include "module/gui/widget.h"
 #include "platform/display.h"
 #include "platform/events.h"
@@ -56,6 +57,7 @@ struct BoxOptions {
   BoxContentBoundaries contentBoundaries{};
   std::string imagePath{};                      // an image shown centred on the box
   std::optional<platform::Color> fillColors{};  // tints the nine pieces
+  bool scrollAble = false;                      // a vertical scroll view over the content area
   bool touchBlocker = false;                    // the box swallows every touch on it
   bool isSelectable = false;                    // makes the box a touch target
   // Touch callbacks; any of them also makes the box a touch target.
@@ -123,7 +125,10 @@ class class_box : public BoxOptions {
   Parts box;
   platform::Image* image = nullptr;
   platform::Container* contentGroup = nullptr;  // clipping content area, origin at its top-left corner
-  platform::ScopedTimer myTimer;                // the running hold timer
+  // With scrollAble: the scroll view covering the content area, and its content view.
+  platform::Handle<::scrollView> scrollView;
+  platform::Group* view = nullptr;
+  platform::ScopedTimer myTimer;  // the running hold timer
 
   const platform::Lifetime& lifetime() const { return life; }
 
@@ -132,6 +137,7 @@ class class_box : public BoxOptions {
   void build(platform::Group* parent);
   void drawFrame();
   void addTouchHandling();
+  void addScrollView();
   bool isTouchTarget() const;
   template <class Each>
   void forEachPart(Each&& each) const;

@@ -239,7 +239,7 @@ TEST_F(ClassBox, ColorTintsThePiecesAndImagesCanBeRemoved) {
   auto b = class_box::create({.fillColors = platform::Color{0.5, 0.25, 1}});
   EXPECT_EQ(b->box.borderLeft->fill, (platform::Color{0.5, 0.25, 1, 1}));
   EXPECT_EQ(b->box.touchBorderLeft->fill, platform::Color{});  // strips are not pieces
-  platform::console::Capture quiet;  // the null renderer reads no images
+  platform::console::Capture quiet;                            // the null renderer reads no images
   b->callImage("assets/images/gui/box/whiteBoxSheet.png");
   ASSERT_NE(b->image, nullptr);
   EXPECT_EQ(b->image->x, 16);
