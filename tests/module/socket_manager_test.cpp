@@ -110,13 +110,14 @@ TEST_F(SocketManager, AFrameSplitByteByByteIsDispatchedInThePollOfItsLastByte) {
 }
 
 TEST_F(SocketManager, EachLinkCountsItsOwnMessagesFromOne) {
-  auto& first = connect();
+  link = open();
   Json message = {{"action", "keepAlive"}};
-  link->send(message);  // sent before the connect has completed: queued, then written
+  link->send(message);  // before the first poll, so before the connect has completed: queued
   EXPECT_EQ(message["packCount"], 1);
   link->send(message);
   EXPECT_EQ(message["packCount"], 2);
-  ASSERT_TRUE(pumpUntil([&] { return first.received().size() == 2; }));
+  ASSERT_TRUE(pumpUntil([&] { return server->lastPeer() && server->lastPeer()->received().size() == 2; }));
+  const auto& first = *server->lastPeer();
   link->closeWithoutNotice();
   auto& second = connect();  // the reconnected link
   link->send({{"action", "keepAlive"}});
