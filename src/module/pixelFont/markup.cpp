@@ -82,6 +82,16 @@ std::optional<double> waitOf(std::u32string_view tag, const MarkupWords& words) 
   return value ? number(*value) : std::nullopt;
 }
 
+// Where `first` then `word` then `last` stand in the text, without building the tag.
+std::u32string_view::size_type findTag(std::u32string_view text, std::u32string_view first,
+                                       std::u32string_view word, std::u32string_view last) {
+  for (auto at = text.find(first); at != none; at = text.find(first, at + 1)) {
+    const std::u32string_view rest = text.substr(at + first.size());
+    if (rest.starts_with(word) && rest.substr(word.size()).starts_with(last)) return at;
+  }
+  return none;
+}
+
 void addPlain(std::u32string_view text, std::vector<MarkupSegment>& out) {
   if (!text.empty()) out.push_back({text, std::nullopt, std::nullopt});
 }
@@ -92,10 +102,9 @@ void parseMarkup(std::u32string_view text, Markup mode, const MarkupWords& words
                  std::vector<MarkupSegment>& out) {
   out.clear();
   if (mode == Markup::Literal) return addPlain(text, out);
-  const std::u32string opening = U"<" + words.span;
-  const std::u32string closing = U"</" + words.span + U">";
+  const size_t closingSize = words.span.size() + 3;
   while (!text.empty()) {
-    const auto start = text.find(opening);
+    const auto start = findTag(text, U"<", words.span, U"");
     if (start == none) return addPlain(text, out);
     addPlain(text.substr(0, start), out);
     text.remove_prefix(start);
@@ -103,7 +112,7 @@ void parseMarkup(std::u32string_view text, Markup mode, const MarkupWords& words
     if (tagEnd == none) return addPlain(text, out);
     const std::u32string_view tag = text.substr(0, tagEnd);
     text.remove_prefix(tagEnd + 1);
-    const auto end = text.find(closing);
+    const auto end = findTag(text, U"</", words.span, U">");
     if (end == none) continue;
     MarkupSegment run{text.substr(0, end), std::nullopt, std::nullopt};
     if (mode == Markup::Spans) {
@@ -111,7 +120,7 @@ void parseMarkup(std::u32string_view text, Markup mode, const MarkupWords& words
       run.wait = waitOf(tag, words);
     }
     if (!run.text.empty()) out.push_back(run);
-    text.remove_prefix(end + closing.size());
+    text.remove_prefix(end + closingSize);
   }
 }
 

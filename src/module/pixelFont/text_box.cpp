@@ -98,7 +98,7 @@ LayoutSpacing TextBox::spacing() const {
 
 void TextBox::setText(std::optional<std::string_view> newText, bool resize) {
   if (removed) return;
-  if (newText) text = std::string(*newText);
+  if (newText) text.assign(*newText);
   characters = platform::utf8::decode(text);
   parseMarkup(characters, markupMode(), markupWords(), segments);
   layoutLines(segments, markupMode(), font->letterData, spacing(),
@@ -155,14 +155,39 @@ void TextBox::drawText(int fromLine) {
   drawAll();
 }
 
-void TextBox::drawAll() {
+void TextBox::beginDrawing() {
+  recycled.clear();
+  recycledUsed = 0;
+  if (textDrawn && slideOutLines.empty())
+    for (auto& line : activeLines)
+      for (auto& letter : line.letters) recycled.push_back(std::move(letter));
   eraseText();
+}
+
+LetterSprite& TextBox::takeLetter() {
+  while (recycledUsed < recycled.size()) {
+    LetterSprite* letter = recycled[recycledUsed++].get();
+    if (letter && letter->parent() == container.get()) return *letter;
+  }
+  return pool.take(*container);
+}
+
+void TextBox::endDrawing() {
+  for (size_t i = recycledUsed; i < recycled.size(); ++i)
+    if (LetterSprite* letter = recycled[i].get()) pool.give(*letter);
+  recycled.clear();
+  recycledUsed = 0;
+}
+
+void TextBox::drawAll() {
+  beginDrawing();
   size_t count = positionedLines.size();
   if (displayedLinesNum) count = std::min(count, static_cast<size_t>(std::max(*displayedLinesNum, 0)));
   int letterCount = 0;
   LetterSprite* previous = nullptr;
   for (size_t i = 0; i < count; ++i)
     activeLines.push_back(drawLine(i, positionedLines[i].y - internalHeight / 2, 1, letterCount, previous));
+  endDrawing();
   textDrawn = true;
   updateCursor();
 }
@@ -173,7 +198,7 @@ TextBox::ActiveLine TextBox::drawLine(size_t line, double place, double alpha, i
   ActiveLine active{{}, static_cast<int>(line + 1), laid.width, laid.paragraphEnd, place, place};
   active.letters.reserve(laid.characters.size());
   for (const PlacedChar& c : laid.characters) {
-    LetterSprite& letter = pool.take(*container);
+    LetterSprite& letter = takeLetter();
     letter.setGlyph(c.number);
     letter.alpha = alpha;
     letter.x = c.x + alignShift(textAlign, laid.width);

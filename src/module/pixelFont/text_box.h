@@ -251,6 +251,11 @@ class TextBox {
   double alignShift(Align align, double lineWidth) const;
   ActiveLine drawLine(size_t line, double place, double alpha, int& letterCount, LetterSprite*& previous);
   void drawAll();
+  // A redraw draws its letters with the sprites it erased, in their places,
+  // before it takes any from the pool: re-texting moves no sprite.
+  void beginDrawing();
+  LetterSprite& takeLetter();
+  void endDrawing();
   void eraseLine(ActiveLine& line);
   void makeDebugFrame();
 
@@ -283,6 +288,8 @@ class TextBox {
   platform::Handle<platform::Group> graphicObj;
   platform::Handle<platform::Group> container;
   platform::Handle<platform::Rect> debugFrame;
+  std::vector<platform::Handle<LetterSprite>> recycled;  // erased by the drawing in progress
+  size_t recycledUsed = 0;
   std::u32string characters;
   std::vector<MarkupSegment> segments;
   CutOffText cutOffText;

@@ -26,6 +26,7 @@ class LineBuilder {
   LineBuilder(const LetterData& letters, const LayoutSpacing& spacing, std::optional<double> limit,
               std::vector<PositionedLine>& lines)
       : letters(letters), spacing(spacing), limit(limit), lines(lines) {
+    word.reserve(32);
     openLine();
   }
 

@@ -95,7 +95,7 @@ void TextBox::drawPage(int fromLine) {
   if (fromLine < 1 || fromLine > lines) fromLine = 1;
   const bool page = fromLine == 1 || positionedLines[fromLine - 2].paragraphEnd;
   if (fromLine == 1) {
-    eraseText();
+    beginDrawing();
     currentLine = 1;
   } else {
     for (auto& line : activeLines) eraseLine(line);
@@ -113,6 +113,7 @@ void TextBox::drawPage(int fromLine) {
   } else {
     activeLines.push_back(drawLine(fromLine - 1, slotY(windowLines() - 1), 0, letterCount, previous));
   }
+  endDrawing();
   textDrawn = true;
   updateCursor();
   notify(onTextDraw);

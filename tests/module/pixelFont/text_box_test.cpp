@@ -193,6 +193,19 @@ TEST_F(TextBoxes, ReTextingWithAWarmPoolMakesNoLetters) {
   EXPECT_EQ(pool.numChildren(), 6u);
 }
 
+TEST_F(TextBoxes, ARedrawKeepsTheEarliestLetterOnTop) {
+  auto b = box("ab");
+  b->drawText();
+  b->setText("abcd");  // two sprites reused in place, two from the pool below them
+  std::vector<int> painted;
+  for (const auto& record : drawn()) painted.push_back(record.sheetFrame);
+  EXPECT_EQ(painted, (std::vector<int>{syntheticFrame(U'd'), syntheticFrame(U'c'), syntheticFrame(U'b'),
+                                       syntheticFrame(U'a')}));
+  b->setText("x");
+  EXPECT_EQ(drawn().size(), 1u);
+  EXPECT_EQ(cachingGroup(*findFont("test")).numChildren(), 3u);
+}
+
 TEST_F(TextBoxes, LocalAndNoCaching) {
   auto local = box("abc", {.caching = Caching::Local});
   local->drawText();
