@@ -3,21 +3,19 @@
 #include <algorithm>
 
 #include "module/gui/box_sheets.h"
+#include "module/pixelFont/pixel_font_box.h"
 #include "module/sound_service.h"
 #include "platform/input.h"
 
 namespace {
 
 constexpr double highlightIntensity = 0.1;
-
-template <class T>
-T* atTopLeft(T* object, double x, double y) {
-  object->anchorX = 0;
-  object->anchorY = 0;
-  object->x = x;
-  object->y = y;
-  return object;
-}
+// A top title has its middle this far below the box's top edge.
+constexpr double topTitleY = 4;
+// An input field's text is centred at this share of the box's height.
+constexpr double inputLine = 0.65;
+constexpr const char* inputFont = "font_5normal";
+constexpr const char* blackText = "<span color={0,0,0}>";
 
 }  // namespace
 
@@ -41,11 +39,13 @@ void class_box::build(platform::Group* parent) {
   }
   drawFrame();
   boxGroup->alpha = alpha;
+  addTexts();
   callImage();
   const BoxContentBoundaries& inset = contentBoundaries;
-  contentGroup = atTopLeft(platform::newContainer(own, std::max(0.0, width - inset.left - inset.right),
-                                                  std::max(0.0, height - inset.up - inset.down)),
-                           inset.left, inset.up);
+  contentGroup =
+      widget::atTopLeft(platform::newContainer(own, std::max(0.0, width - inset.left - inset.right),
+                                               std::max(0.0, height - inset.up - inset.down)),
+                        inset.left, inset.up);
   addTouchHandling();
   if (scrollAble) addScrollView();
   setPosition(xPosition, yPosition, anchorX, anchorY);
@@ -64,11 +64,11 @@ void class_box::drawFrame() {
   const double t = topLeftCorner ? 1 : 0;
   const double b = botLeftCorner ? 1 : 0;
   const auto piece = [&](int frame, double pw, double ph, double x, double y) {
-    return atTopLeft(platform::newImageRect(boxGroup, sheet, frame, pw, ph), x, y);
+    return widget::atTopLeft(platform::newImageRect(boxGroup, sheet, frame, pw, ph), x, y);
   };
   // A strip takes touches but is never drawn.
   const auto strip = [&](double sw, double sh, double x, double y) {
-    platform::Rect* made = atTopLeft(platform::newRect(boxGroup, 0, 0, sw, sh), x, y);
+    platform::Rect* made = widget::atTopLeft(platform::newRect(boxGroup, 0, 0, sw, sh), x, y);
     made->isVisible = false;
     made->isHitTestable = true;
     return made;
@@ -87,6 +87,38 @@ void class_box::drawFrame() {
   box.cornerURight = piece(topRight, bw, bh, w - bw, 0);
   box.cornerDRight = piece(bottomRight, bw, bh, w - bw, h - bh);
   box.cornerDLeft = piece(bottomLeft, bw, bh, 0, h - bh);
+}
+
+std::unique_ptr<pixel_font_box::TextBox> class_box::newText(std::string_view font, const std::string& text,
+                                                            double textWidth,
+                                                            pixel_font_box::Align align) const {
+  auto made = pixel_font_box::newTextBox(font, text,
+                                         {.width = textWidth,
+                                          .textAlign = align,
+                                          .letterSpacing = letterSpacing,
+                                          .wordSpacing = wordSpacing,
+                                          .layer = group.get()});
+  made->drawText();
+  return made;
+}
+
+void class_box::addTexts() {
+  titlePositionX = width / 2 - 0.5;
+  titleAnchorX = 0.5;
+  titlePositionY = (titlePosition == "center" ? height / 2 : topTitleY) + titleAdjustY;
+  const std::string title = titleColor.empty() ? titleText : titleColor + titleText + "</span>";
+  boxTitle = newText(titleFont, title, width - 6, textAlign);
+  boxTitle->setPosition(titlePositionX, titlePositionY, titleAnchorX, 0.5);
+  if (!inputText) return;
+  boxInput = newText(inputFont, blackText + *inputText + "</span>", width - 4, titleAlign);
+  boxInput->setPosition(width / 2, inputLine * height, 0.5, 0.5);
+}
+
+void class_box::setText(std::string_view text, TextField which) {
+  pixel_font_box::TextBox* target = which == TextField::Input ? boxInput.get() : boxTitle.get();
+  if (target == nullptr) return;
+  target->setText(text);
+  if (which == TextField::Title) target->setPosition(titlePositionX, titlePositionY, 0.5, 0.5);
 }
 
 template <class Each>
@@ -149,6 +181,8 @@ void class_box::setVisibility(double alpha, bool hitTestable) {
 void class_box::remove() {
   myTimer.reset();
   held = false;
+  boxTitle.reset();
+  boxInput.reset();
   if (platform::Group* own = group.get()) own->removeSelf();
   group = nullptr;
   boxGroup = nullptr;
@@ -174,7 +208,7 @@ void class_box::addScrollView() {
 }
 
 bool class_box::isTouchTarget() const {
-  return isSelectable || onBegan || onMoved || onEnded || onTouchEnd;
+  return isSelectable || inputText || onBegan || onMoved || onEnded || onTouchEnd;
 }
 
 void class_box::addTouchHandling() {

@@ -6,6 +6,7 @@
 
 #include "module/gui/scrollView.h"
 #include "module/gui/widget.h"
+#include "module/pixelFont/text_box.h"
 #include "platform/display.h"
 #include "platform/events.h"
 #include "platform/handle.h"
@@ -55,11 +56,21 @@ struct BoxOptions {
   double touchBorderBottom = 0;
   double touchBorderLeft = 0;
   BoxContentBoundaries contentBoundaries{};
-  std::string imagePath{};                      // an image shown centred on the box
-  std::optional<platform::Color> fillColors{};  // tints the nine pieces
-  bool scrollAble = false;                      // a vertical scroll view over the content area
-  bool touchBlocker = false;                    // the box swallows every touch on it
-  bool isSelectable = false;                    // makes the box a touch target
+  std::string titleText{};  // may hold colour markup
+  std::string titleFont = "font_5normal";
+  std::string titleColor{};              // an opening colour tag put before the title; closed after it
+  std::string titlePosition = "center";  // "center": centred in the box; anything else: near the top
+  double titleAdjustY = 0;
+  pixel_font_box::Align textAlign = pixel_font_box::Align::Center;
+  double letterSpacing = 1;  // of the title and the input text
+  double wordSpacing = 2;
+  std::optional<std::string> inputText{};  // makes the box an input field showing this text in black
+  pixel_font_box::Align titleAlign = pixel_font_box::Align::Center;  // of the input text
+  std::string imagePath{};                                           // an image shown centred on the box
+  std::optional<platform::Color> fillColors{};                       // tints the nine pieces
+  bool scrollAble = false;    // a vertical scroll view over the content area
+  bool touchBlocker = false;  // the box swallows every touch on it
+  bool isSelectable = false;  // makes the box a touch target
   // Touch callbacks; any of them also makes the box a touch target.
   std::function<void(const platform::TouchEvent&)> onBegan{};
   std::function<void(const platform::TouchEvent&, bool inside)> onMoved{};
@@ -88,6 +99,11 @@ class class_box : public BoxOptions {
   class_box(const class_box&) = delete;
   class_box& operator=(const class_box&) = delete;
 
+  enum class TextField { Title, Input };
+  // Title: replaces the title and centres it again on (titlePositionX,
+  // titlePositionY). Input: replaces the input text as given (callers wrap it
+  // in their own black colour markup).
+  void setText(std::string_view text, TextField which = TextField::Title);
   // Removes the current image; then shows `path` (without one: imagePath)
   // at its natural size centred on the box, unless it is empty.
   void callImage(std::optional<std::string> path = std::nullopt);
@@ -123,11 +139,16 @@ class class_box : public BoxOptions {
   platform::Handle<platform::Group> group;
   platform::Group* boxGroup = nullptr;  // frame pieces, touch strips and image; takes the touches
   Parts box;
+  std::unique_ptr<pixel_font_box::TextBox> boxTitle;
+  std::unique_ptr<pixel_font_box::TextBox> boxInput;  // with inputText only
   platform::Image* image = nullptr;
   platform::Container* contentGroup = nullptr;  // clipping content area, origin at its top-left corner
   // With scrollAble: the scroll view covering the content area, and its content view.
   platform::Handle<::scrollView> scrollView;
   platform::Group* view = nullptr;
+  double titlePositionX = 0;  // where the title's centre goes
+  double titlePositionY = 0;
+  double titleAnchorX = 0.5;
   platform::ScopedTimer myTimer;  // the running hold timer
 
   const platform::Lifetime& lifetime() const { return life; }
@@ -136,6 +157,9 @@ class class_box : public BoxOptions {
   explicit class_box(BoxOptions options) : BoxOptions(std::move(options)) {}
   void build(platform::Group* parent);
   void drawFrame();
+  void addTexts();
+  std::unique_ptr<pixel_font_box::TextBox> newText(std::string_view font, const std::string& text,
+                                                   double textWidth, pixel_font_box::Align align) const;
   void addTouchHandling();
   void addScrollView();
   bool isTouchTarget() const;

@@ -25,6 +25,16 @@ void setPosition(platform::DisplayObject& group, double width, double height, co
 // Sets the group's opacity; an invisible group still takes touches only when hitTestable.
 void setVisibility(platform::DisplayObject& group, double alpha, bool hitTestable);
 
+// Places a part by its top-left corner at (x, y) of its group.
+template <class T>
+T* atTopLeft(T* object, double x, double y) {
+  object->anchorX = 0;
+  object->anchorY = 0;
+  object->x = x;
+  object->y = y;
+  return object;
+}
+
 // Calls a copy of a callback option (when set), so that a callback that
 // removes its own widget does not destroy itself while it runs.
 template <class Callback, class... Args>

@@ -251,9 +251,10 @@ TEST_F(ClassBox, ColorTintsThePiecesAndImagesCanBeRemoved) {
 
 TEST_F(ClassBox, RemoveTakesTheGroupAndStopsTheHoldTimer) {
   auto b = class_box::create({.onBegan = note("began"), .onHold = note("hold")});
+  const platform::Handle<platform::Group> group = b->group;
   touch(TouchPhase::Began, 5, 5);
   b->remove();
-  EXPECT_EQ(stage.numChildren(), 0u);
+  EXPECT_FALSE(group);
   frames(holdFrames);
   b->remove();  // twice is harmless
   b.reset();
@@ -264,11 +265,12 @@ TEST_F(ClassBox, ACallbackMayRemoveItsOwnBox) {
   std::unique_ptr<class_box> b;
   b = class_box::create(
       {.onEnded = [&](const platform::TouchEvent&) { b.reset(); }, .onTouchEnd = note("end")});
+  const platform::Handle<platform::Group> group = b->group;
   touch(TouchPhase::Began, 5, 5);
   touch(TouchPhase::Ended, 5, 5);
   EXPECT_EQ(b, nullptr);
   EXPECT_TRUE(log.empty());
-  EXPECT_EQ(stage.numChildren(), 0u);
+  EXPECT_FALSE(group);
 }
 
 TEST_F(ClassBox, UnknownFrameTableFallsBackToTheStandardOne) {
@@ -284,4 +286,43 @@ TEST_F(ClassBox, UnknownFrameTableFallsBackToTheStandardOne) {
   EXPECT_EQ(notification->frames[1].width, 4);
   EXPECT_EQ(notification->frames[8].x, 7);  // centre (7, 7, 1 x 1)
   EXPECT_EQ(notification->sheetContentWidth, 15);
+}
+
+TEST_F(ClassBox, TitlesAreCentredOnTheirPoint) {
+  auto centred = class_box::create({.titleText = "OK"});
+  EXPECT_EQ(centred->titlePositionX, 15.5);
+  EXPECT_EQ(centred->titlePositionY, 16);
+  EXPECT_EQ(centred->boxTitle->getPosition(), (platform::Point{15.5, 16}));
+  EXPECT_EQ(centred->boxTitle->width, 26);  // the box's width less 6
+
+  // One line of font_5normal (8 high) at the top spans y 0 to 8.
+  auto top = class_box::create({.titleText = "Title", .titlePosition = "top"});
+  EXPECT_EQ(top->boxTitle->getPosition(), (platform::Point{15.5, 4}));
+  EXPECT_EQ(top->boxTitle->height, 8);
+  top->setText("Another title");
+  EXPECT_EQ(top->boxTitle->text, "Another title");
+  EXPECT_EQ(top->boxTitle->getPosition(), (platform::Point{15.5, 4}));
+
+  auto adjusted =
+      class_box::create({.titleText = "A", .titleColor = "<span color={1,0,0}>", .titleAdjustY = 2});
+  EXPECT_EQ(adjusted->boxTitle->text, "<span color={1,0,0}>A</span>");
+  EXPECT_EQ(adjusted->boxTitle->getPosition(), (platform::Point{15.5, 18}));
+}
+
+TEST_F(ClassBox, InputFieldsShowTheirTextInBlackAndTakeTouches) {
+  auto field = class_box::create({.width = 100, .height = 20, .inputText = ""});
+  ASSERT_NE(field->boxInput, nullptr);
+  EXPECT_EQ(field->boxInput->text, "<span color={0,0,0}></span>");
+  EXPECT_EQ(field->boxInput->getPosition(), (platform::Point{50, 13}));
+  EXPECT_TRUE(field->boxGroup->hasTouchListeners());
+  field->setText("<span color={0,0,0}>name</span>", class_box::TextField::Input);
+  EXPECT_EQ(field->boxInput->text, "<span color={0,0,0}>name</span>");
+  // Display order: frame, title, input, content area.
+  EXPECT_EQ(field->group->indexOf(*field->boxGroup), 0u);
+  EXPECT_EQ(field->group->indexOf(*field->boxTitle->getGroup()), 1u);
+  EXPECT_EQ(field->group->indexOf(*field->boxInput->getGroup()), 2u);
+  EXPECT_EQ(field->group->indexOf(*field->contentGroup), 3u);
+  auto plain = class_box::create();
+  EXPECT_EQ(plain->boxInput, nullptr);
+  plain->setText("ignored", class_box::TextField::Input);
 }

@@ -2,16 +2,18 @@
 #include <string>
 #include <vector>
 
+#include "module/pixelFont/call_fonts.h"
 #include "module/sound_service.h"
 #include "platform/runtime_fixture.h"
 
-// A fresh runtime, touches injected one frame each, and a log that callbacks
+// A fresh runtime with the game's fonts, touches injected one frame each, and a log that callbacks
 // and the sound service write into, in order.
 class GuiTest : public RuntimeTest {
  protected:
   std::vector<std::string> log;
 
   void SetUp() override {
+    call_fonts::load();
     sound_service::setSoundPlayer(
         [this](std::string_view name) { log.push_back("sound:" + std::string(name)); });
   }
