@@ -20,7 +20,7 @@ Bounds boundsOf(const platform::DisplayObject* object) {
 
 }  // namespace
 
-using ClassBox = GuiTest;
+using ClassBox = TextGuiTest;
 
 TEST_F(ClassBox, DefaultBoxHasOnePixelFrameAroundA30By30Centre) {
   auto b = class_box::create({.xPosition = 10, .yPosition = 20});
@@ -90,7 +90,7 @@ struct TouchCase {
   double highlightAfter;
 };
 
-class BoxTouchSequences : public GuiTest, public ::testing::WithParamInterface<TouchCase> {};
+class BoxTouchSequences : public TextGuiTest, public ::testing::WithParamInterface<TouchCase> {};
 
 // The box is 20 x 20 at the origin; (30, 30) is outside.
 TEST_P(BoxTouchSequences, FireTheirCallbacksAndLeaveTheHighlight) {

@@ -10,7 +10,7 @@
 using platform::FillEffect;
 using platform::TouchPhase;
 
-class ClassButton : public GuiTest {
+class ClassButton : public TextGuiTest {
  protected:
   // Every callback of a button, logged by name.
   ButtonOptions logging(ButtonOptions options) {

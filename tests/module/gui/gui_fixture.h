@@ -6,14 +6,13 @@
 #include "module/sound_service.h"
 #include "platform/runtime_fixture.h"
 
-// A fresh runtime with the game's fonts, touches injected one frame each, and a log that callbacks
+// A fresh runtime, touches injected one frame each, and a log that callbacks
 // and the sound service write into, in order.
 class GuiTest : public RuntimeTest {
  protected:
   std::vector<std::string> log;
 
   void SetUp() override {
-    call_fonts::load();
     sound_service::setSoundPlayer(
         [this](std::string_view name) { log.push_back("sound:" + std::string(name)); });
   }
@@ -26,5 +25,15 @@ class GuiTest : public RuntimeTest {
   // A callback that logs its name.
   auto note(std::string entry) {
     return [this, entry](auto&&...) { log.push_back(entry); };
+  }
+};
+
+// The same with the game's fonts, for widgets with titles (the fonts' letter
+// pools stand on the stage).
+class TextGuiTest : public GuiTest {
+ protected:
+  void SetUp() override {
+    GuiTest::SetUp();
+    call_fonts::load();
   }
 };

@@ -17,15 +17,15 @@ constexpr double rowHeight = 23;
 
 }  // namespace
 
-class ScrollView : public GuiTest {
+class ScrollView : public TextGuiTest {
  protected:
   void SetUp() override {
-    GuiTest::SetUp();
+    TextGuiTest::SetUp();
     resetData();
   }
   void TearDown() override {
     resetData();
-    GuiTest::TearDown();
+    TextGuiTest::TearDown();
   }
 
   // A 100 x 100 window at the origin, as the program makes them.
