@@ -6,15 +6,15 @@
 // What the command line asks of a run of the client.
 struct Options {
   bool headless = false;
-  std::string documents;       // empty: the user's data folder
-  std::string resources;       // empty: the build's resource folder
-  long long frames = -1;       // run this many frames, then exit; -1: until quit
-  std::optional<int> portBase;
-  std::string gatewayHost;     // empty: the build setting
+  std::string documents{};  // empty: the user's data folder
+  std::string resources{};  // empty: the build's resource folder
+  long long frames = -1;    // run this many frames, then exit; -1: until quit
+  std::optional<int> portBase{};
+  std::string gatewayHost{};  // empty: the build setting
   int gatewayPort = 0;
-  std::string caFile;
+  std::string caFile{};
   long long screenshotFrame = -1;
-  std::string screenshotPath;
+  std::string screenshotPath{};
   bool help = false;
 };
 
