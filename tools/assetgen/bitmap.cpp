@@ -26,8 +26,14 @@ void Bitmap::line(int x0, int y0, int x1, int y1) {
     set(x0, y0);
     if (x0 == x1 && y0 == y1) return;
     const int doubled = 2 * error;
-    if (doubled >= dy) error += dy, x0 += sx;
-    if (doubled <= dx) error += dx, y0 += sy;
+    if (doubled >= dy) {
+      error += dy;
+      x0 += sx;
+    }
+    if (doubled <= dx) {
+      error += dx;
+      y0 += sy;
+    }
   }
 }
 

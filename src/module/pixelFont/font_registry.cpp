@@ -27,7 +27,7 @@ LetterRecord letterOf(int number, char32_t c, const FontRecord& font, const Font
 }  // namespace
 
 platform::Group* newFont(std::string name, std::shared_ptr<const platform::ImageSheet> imageSheet,
-                         std::string_view charset, double height, FontOptions options) {
+                         std::string_view charset, double height, const FontOptions& options) {
   auto font = std::make_shared<FontRecord>();
   font->name = name;
   font->imageSheet = std::move(imageSheet);

@@ -50,7 +50,7 @@ struct FontRecord {
 // Registers a font under its name (replacing an earlier one). A character that
 // stands twice keeps its later position. Returns the pool group for global caching.
 platform::Group* newFont(std::string name, std::shared_ptr<const platform::ImageSheet> imageSheet,
-                         std::string_view charset, double height, FontOptions options = {});
+                         std::string_view charset, double height, const FontOptions& options = {});
 // The registered font, or null.
 std::shared_ptr<FontRecord> findFont(std::string_view name);
 // Removes the pooled letters of a font with global caching; letters on screen stay.

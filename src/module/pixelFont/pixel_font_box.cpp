@@ -16,9 +16,13 @@ MarkupWords& words() {
 
 void setTextIndicator(std::string_view kind, std::string_view word) {
   std::u32string decoded = platform::utf8::decode(word);
-  if (kind == "span") words().span = std::move(decoded);
-  if (kind == "color") words().color = std::move(decoded);
-  if (kind == "wait") words().wait = std::move(decoded);
+  if (kind == "span") {
+    words().span = std::move(decoded);
+  } else if (kind == "color") {
+    words().color = std::move(decoded);
+  } else if (kind == "wait") {
+    words().wait = std::move(decoded);
+  }
 }
 
 const MarkupWords& markupWords() {

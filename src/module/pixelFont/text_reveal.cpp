@@ -155,9 +155,13 @@ void TextBox::setAutoAdvance(std::optional<int> frames) {
 }
 
 void TextBox::setCallback(std::string_view name, Callback callback) {
-  if (name == "onTextDraw") onTextDraw = std::move(callback);
-  if (name == "onTextEnd") onTextEnd = std::move(callback);
-  if (name == "onLineEnd") onLineEnd = std::move(callback);
+  if (name == "onTextDraw") {
+    onTextDraw = std::move(callback);
+  } else if (name == "onTextEnd") {
+    onTextEnd = std::move(callback);
+  } else if (name == "onLineEnd") {
+    onLineEnd = std::move(callback);
+  }
 }
 
 bool TextBox::getAdvancable() const {
