@@ -248,7 +248,6 @@ void scrollView::stop() {
 // ---- touches ----
 
 bool scrollView::touch(const platform::TouchEvent& event) {
-  if (event.phase == platform::TouchPhase::Began) timeHeld = event.time;
   if (!locked) drag(event);
   if (options.listener) {
     const auto alive = life.watch();

@@ -206,7 +206,6 @@ class scrollView {
   double lastMoveTime = 0;
   double prevPosition = 0;
   double prevTime = 0;
-  double timeHeld = 0;
 
   platform::ScopedTransition tween;
   platform::ScopedTimer wheelHide;  // hides a bar the wheel showed once the wheel rests
