@@ -6,7 +6,8 @@
 
 #include "app/settings.h"
 #include "boot/boot.h"
-#include "platform/console.h"
+#include "module/gateway_manager.h"
+#include "module/hooks.h"
 #include "platform/files.h"
 #include "platform/null/null_renderer.h"
 #include "platform/runtime.h"
@@ -34,15 +35,6 @@ void installBackends(const Options&, platform::Runtime& runtime) {
   runtime.setRenderer(std::make_unique<platform::NullRenderer>());
 }
 
-// ---- the boot; the status box and the gateway link come in through its hooks ----
-boot::main::Hooks bootHooks() {
-  return {
-      // Until the status box exists its text goes to the console.
-      .showStatusBox = [](const std::string& text) { platform::console::print(text); },
-      .connectGateway = {},
-  };
-}
-
 // Steps the runtime at 60 frames a second until it quits or `frames` (when >= 0) are done.
 void runFrameLoop(platform::Runtime& runtime, long long frames) {
   using namespace std::chrono;
@@ -59,6 +51,14 @@ void runFrameLoop(platform::Runtime& runtime, long long frames) {
 }
 
 }  // namespace
+
+// ---- the boot; the status box and the gateway link come in through its hooks ----
+boot::main::Hooks bootHooks() {
+  return {
+      .showStatusBox = [](const std::string& text) { hooks::showStatusBox({.text = text}); },
+      .connectGateway = [] { gateway_manager::connect(); },
+  };
+}
 
 int runClient(const Options& options) {
   applyOptionsToSettings(options);

@@ -1,5 +1,8 @@
 #pragma once
+#include <array>
+#include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -8,7 +11,11 @@
 #include "data/checkName.h"
 #include "data/device.h"
 #include "data/random.h"
+#include "data/screens.h"
+#include "platform/handle.h"
 #include "platform/json.h"
+#include "platform/path_finder.h"
+#include "platform/shapes.h"
 #include "platform/timer.h"
 
 // A tile of the world grid.
@@ -33,6 +40,20 @@ struct TimerList {
   std::map<std::string, platform::TimerHandle> named;  // one-shot timers kept under a name
 };
 
+// The encounter cells of one map, built at world start-up: per level, 0
+// where wild evos may walk and 1 elsewhere; row y, column x (1-based) at
+// [y - 1][x - 1].
+struct EncounterCells {
+  std::map<int, std::vector<std::vector<int>>> levels;
+  // 1 for a cell the levels do not hold.
+  int at(int level, int x, int y) const {
+    const auto found = levels.find(level);
+    if (found == levels.end() || y < 1 || static_cast<size_t>(y) > found->second.size()) return 1;
+    const std::vector<int>& row = found->second[static_cast<size_t>(y) - 1];
+    return x >= 1 && static_cast<size_t>(x) <= row.size() ? row[static_cast<size_t>(x) - 1] : 1;
+  }
+};
+
 // The shared game-state record: one per process, alive for the whole run.
 // Server records stay JSON and are read through the tolerant json:: readers;
 // state the client computes with is typed.
@@ -47,6 +68,8 @@ struct Data {
   std::string platform;
   std::string environment;
   bool isMobile = false;
+  // How requests name this device: the device id, a hyphen and the platform name.
+  std::string deviceName() const { return deviceId + "-" + platform; }
   Json assetVersions = Json::object();
 
   // ---- display metrics (fixed for the run) ----
@@ -106,6 +129,61 @@ struct Data {
   Json userList = Json::object();
   Json geo = Json::object();
   Json geoLive = Json::object();
+
+  // ---- gateway and login ----
+  Json serverData = Json::object();  // serverRecord by server id
+  std::string lastServerId;          // the server to log in to
+  std::string currentServerId;       // the server of the running session
+  bool onRegister = false;
+  platform::Handle<platform::Group> afterRegisterGroup;
+  platform::Handle<platform::Image> afterRegisterBackground;
+
+  // ---- session ----
+  std::shared_ptr<StatusBox> infoBox;
+  std::vector<std::shared_ptr<Menu>> menus;  // in opening order
+
+  // ---- world start-up: the rest of the join reply ----
+  bool isStartingUp = false;
+  bool wildDuelSent = false;
+  bool rageDuelSent = false;
+  bool doorCallSent = false;
+  bool banned = false;
+  platform::ScopedTimer keepAliveTimer;
+  Json audioCatalogName = Json::object();  // audioCatalog keyed by audio_name
+  Json rawCollisionMap = Json::object();
+  Json rankRewards = Json::object();
+  Json duelDoneList = Json::array();
+  Json dailyJobs = Json::array();
+  double nextDailyJobTime = 0;
+  double nextMondayTimestamp = 0;
+  double runSpeed = 0;
+  double runDuration = 0;
+  double runRechargeSpeed = 0;
+  double runStartFromMinimum = 0;
+  double runTime = 0;  // run stamina left
+  double wildMonSpeed = 0;
+  double solariumPrice = 0;
+  double nameChangePrice = 0;
+  double totalEvoAmount = 0;
+  double maxDailyJobsAmount = 0;
+  double actorDuelistSpeed = 0;
+  double questIconVersion = 0;
+  // Per map id text: the encounter cells of every level, and the path grid of
+  // level 1 that wild evos search on.
+  std::map<std::string, std::shared_ptr<const EncounterCells>> encounterMapGrid;
+  std::map<std::string, platform::PathGrid> encounterGrid;
+
+  // ---- keep-alive tick ----
+  std::string dayTime;  // "day" or "night", as the actor loader last set it
+  bool inDayNightChange = false;
+  std::optional<long long> waitDuelActorId;
+  std::string lastBagTab;
+  // The idle check, and the ticker slots open screens fill while they show a countdown.
+  std::function<void()> checkIfUserIsAFK;
+  std::function<void()> monDetailXpIconTime;
+  std::array<std::function<void()>, 5> monBoxXpBoost;  // party positions 1 to 5
+  std::function<void()> dailyJobsResetTimerFunction;
+  std::function<void()> weeklyRankResetTimerFunction;
 
   // ---- movement ----
   static constexpr int movementStop = -1;  // the player asked to stop

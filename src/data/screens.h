@@ -1,0 +1,24 @@
+#pragma once
+#include <string>
+
+// What the shared record knows of the screens it lists: the toolkit and the
+// screens implement these, the record and the connection code only call them.
+
+// An open menu, popup or screen. While open it is listed on `menus` of the
+// record (which keeps it alive); `remove` closes it and takes it off the list.
+class Menu {
+ public:
+  virtual ~Menu() = default;
+  virtual void remove() = 0;
+};
+
+// The status box on screen, kept in `infoBox` of the record. `remove` clears
+// that field only while it still holds this box.
+class StatusBox {
+ public:
+  virtual ~StatusBox() = default;
+  virtual void setText(const std::string& text) = 0;
+  virtual void setLowerText2(const std::string& text) = 0;
+  virtual void setLowerText3(const std::string& text) = 0;
+  virtual void remove() = 0;
+};
