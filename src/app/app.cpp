@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <memory>
+#include <string>
 #include <thread>
 
 #include "app/settings.h"
@@ -11,6 +12,8 @@
 #include "platform/files.h"
 #include "platform/null/null_renderer.h"
 #include "platform/runtime.h"
+#include "platform/sdl/sdl_backend.h"
+#include "platform/services.h"
 
 namespace {
 
@@ -30,18 +33,56 @@ void applyOptionsToFolders(const Options& options) {
   if (!options.resources.empty()) platform::files::setFolder(Folder::resource, options.resources);
 }
 
-// ---- backend choice: the one place that picks what draws (and later plays and shows a window) ----
-void installBackends(const Options&, platform::Runtime& runtime) {
-  runtime.setRenderer(std::make_unique<platform::NullRenderer>());
-}
+// ---- backend choice: the SDL window; SDL headless with --headless; the null backends without SDL ----
+class Backends {
+ public:
+  Backends(const Options& options, platform::Runtime& runtime)
+      : sdl(platform::sdl::Backend::start(runtime, {.headless = options.headless})),
+        serviceUpdates(platform::updateServicesEachFrame(runtime)) {
+    if (!sdl) {
+      platform::console::print("Video: SDL cannot start; running on the null backends");
+      runtime.setRenderer(std::make_unique<platform::NullRenderer>());
+      platform::resetServices();
+    }
+    if (options.screenshotFrame >= 0)
+      saveFrameAndQuit(runtime, options.screenshotFrame, options.screenshotPath);
+  }
+  // The window whose monitors size the content; none headless (the configuration's default then).
+  const platform::Window* monitorWindow() const {
+    return sdl && !sdl->isHeadless() ? &platform::window() : nullptr;
+  }
+  void applyContent(const boot::config::ContentSettings& content) {
+    if (sdl) sdl->setContentSize(content.width, content.height);
+    boot::config::applyWindowSize(content, platform::window());
+  }
+  void beforeFrame() {
+    if (sdl) sdl->pumpEvents();
+  }
+
+ private:
+  // At the start of the frame after `frame`, whose picture the renderer still holds.
+  void saveFrameAndQuit(platform::Runtime& runtime, long long frame, std::string path) {
+    screenshot =
+        runtime.addFrameListener([&runtime, frame, path = std::move(path)](const platform::FrameEvent& now) {
+          if (now.frame != frame + 1) return;
+          platform::screenCapture().saveFrame(path);
+          runtime.requestQuit();
+        });
+  }
+
+  std::unique_ptr<platform::sdl::Backend> sdl;
+  platform::Subscription serviceUpdates;
+  platform::Subscription screenshot;
+};
 
 // Steps the runtime at 60 frames a second until it quits or `frames` (when >= 0) are done.
-void runFrameLoop(platform::Runtime& runtime, long long frames) {
+void runFrameLoop(platform::Runtime& runtime, long long frames, Backends& backends) {
   using namespace std::chrono;
   const auto frameLength =
       duration_cast<steady_clock::duration>(duration<double, std::milli>(platform::Clock::frameMs));
   auto next = steady_clock::now();
   for (long long done = 0; (frames < 0 || done < frames) && !runtime.quitRequested(); ++done) {
+    backends.beforeFrame();
     runtime.step();
     next += frameLength;
     const auto now = steady_clock::now();
@@ -64,9 +105,10 @@ int runClient(const Options& options) {
   applyOptionsToSettings(options);
   applyOptionsToFolders(options);
   platform::Runtime& runtime = platform::resetRuntime(platform::Clock::Mode::Wall);
-  installBackends(options, runtime);
-  // No window yet: the monitors of a window backend come in here (none when headless).
-  if (!boot::start(boot::config::systemMachine(nullptr), bootHooks())) return 1;
-  runFrameLoop(runtime, options.frames);
+  Backends backends(options, runtime);
+  const auto content = boot::start(boot::config::systemMachine(backends.monitorWindow()), bootHooks());
+  if (!content) return 1;
+  backends.applyContent(*content);
+  runFrameLoop(runtime, options.frames, backends);
   return 0;
 }

@@ -1,0 +1,566 @@
+#include "platform/sdl/sdl_renderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "platform/console.h"
+#include "platform/triangulate.h"
+#include "platform/window.h"
+
+namespace platform::sdl {
+
+namespace {
+
+constexpr long long sweepEveryFrames = 120;
+constexpr int cornerSegments = 6;
+
+Uint8 channel(double value) {
+  return static_cast<Uint8>(std::lround(std::clamp(value, 0.0, 1.0) * 255));
+}
+
+SDL_Color toSdl(Color c) {
+  return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)};
+}
+
+// The fill colour with the object's effect and alpha.
+Color shade(const Shape& shape, Color c, double alpha) {
+  if (shape.effect == FillEffect::Grayscale) c.r = c.g = c.b = 0.299 * c.r + 0.587 * c.g + 0.114 * c.b;
+  if (shape.effect == FillEffect::Brightness) {
+    for (double* part : {&c.r, &c.g, &c.b}) *part = std::min(1.0, *part + shape.effectIntensity);
+  }
+  c.a *= alpha;
+  return c;
+}
+
+std::vector<Point> corners(const Bounds& box) {
+  return {{box.xMin, box.yMin}, {box.xMax, box.yMin}, {box.xMax, box.yMax}, {box.xMin, box.yMax}};
+}
+
+std::vector<Point> roundedOutline(const Bounds& box, double radius) {
+  const double r = std::clamp(radius, 0.0, std::min(box.width(), box.height()) / 2);
+  if (r <= 0) return corners(box);
+  const Point centres[] = {{box.xMax - r, box.yMin + r},
+                           {box.xMax - r, box.yMax - r},
+                           {box.xMin + r, box.yMax - r},
+                           {box.xMin + r, box.yMin + r}};
+  std::vector<Point> outline;
+  for (int corner = 0; corner < 4; ++corner) {
+    for (int step = 0; step <= cornerSegments; ++step) {
+      const double angle = (corner - 1 + static_cast<double>(step) / cornerSegments) * M_PI / 2;
+      outline.push_back({centres[corner].x + r * std::cos(angle), centres[corner].y + r * std::sin(angle)});
+    }
+  }
+  return outline;
+}
+
+SDL_Vertex vertex(Point p, SDL_Color color, SDL_FPoint uv = {0, 0}) {
+  return {{static_cast<float>(p.x), static_cast<float>(p.y)}, color, uv};
+}
+
+bool isAxisAligned(const Affine& t) {
+  return t.b == 0 && t.c == 0;
+}
+
+// The box an integer pixel rectangle covers, grown to whole pixels.
+SDL_Rect pixelRect(const Bounds& box) {
+  const int x0 = static_cast<int>(std::floor(box.xMin));
+  const int y0 = static_cast<int>(std::floor(box.yMin));
+  return {x0, y0, static_cast<int>(std::ceil(box.xMax)) - x0, static_cast<int>(std::ceil(box.yMax)) - y0};
+}
+
+std::string sheetPath(const std::shared_ptr<const ImageSheet>& sheet) {
+  return sheet ? sheet->path : std::string();
+}
+
+}  // namespace
+
+Letterbox letterbox(double contentWidth, double contentHeight, int outputWidth, int outputHeight) {
+  if (contentWidth <= 0 || contentHeight <= 0) return {};
+  const double scale = std::min(outputWidth / contentWidth, outputHeight / contentHeight);
+  const int width = static_cast<int>(std::lround(contentWidth * scale));
+  const int height = static_cast<int>(std::lround(contentHeight * scale));
+  return {(outputWidth - width) / 2, (outputHeight - height) / 2, width, height, scale};
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::create(SDL_Window* window, bool software) {
+  const Uint32 flags =
+      software ? SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE
+               : SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE;
+  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, flags);
+  if (renderer == nullptr && !software) {
+    console::print(std::string("Video: no accelerated renderer (") + SDL_GetError() +
+                   "); drawing in software");
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+  }
+  if (renderer == nullptr) {
+    console::print(std::string("Video: cannot make a renderer: ") + SDL_GetError());
+    return nullptr;
+  }
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(renderer, &info);
+  console::print(std::string("Video: drawing with the ") + info.name + " renderer");
+  auto made = std::unique_ptr<SdlRenderer>(
+      new SdlRenderer(renderer, window, (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0));
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowSize(window, &width, &height);
+  made->setContentSize(width, height);
+  return made;
+}
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Window* window, bool vsynced)
+    : renderer(renderer),
+      window(window),
+      vsynced(vsynced),
+      images(std::make_unique<TextureCache>(renderer)),
+      texts(std::make_unique<TextCache>(renderer)) {}
+
+SdlRenderer::~SdlRenderer() {
+  images.reset();
+  texts.reset();
+  for (const Layer& l : layers) SDL_DestroyTexture(l.texture);
+  if (target != nullptr) SDL_DestroyTexture(target);
+  SDL_DestroyRenderer(renderer);
+}
+
+bool SdlRenderer::makeTarget(int width, int height) {
+  SDL_Texture* made =
+      SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+  if (made == nullptr) {
+    console::print(std::string("Video: cannot make the content texture: ") + SDL_GetError());
+    return false;
+  }
+  SDL_SetTextureScaleMode(made, SDL_ScaleModeNearest);
+  if (target != nullptr) SDL_DestroyTexture(target);
+  target = made;
+  contentWidth = width;
+  contentHeight = height;
+  return true;
+}
+
+void SdlRenderer::setContentSize(double width, double height) {
+  const int w = windowPixels(width);
+  const int h = windowPixels(height);
+  if (target == nullptr || w != contentWidth || h != contentHeight) makeTarget(w, h);
+}
+
+Size SdlRenderer::contentSize() const {
+  return {static_cast<double>(contentWidth), static_cast<double>(contentHeight)};
+}
+
+Letterbox SdlRenderer::currentLetterbox() const {
+  int width = 0;
+  int height = 0;
+  SDL_GetRendererOutputSize(renderer, &width, &height);
+  return letterbox(contentWidth, contentHeight, width, height);
+}
+
+Point SdlRenderer::toContent(double windowX, double windowY) const {
+  int windowWidth = 0;
+  int outputWidth = 0;
+  SDL_GetWindowSize(window, &windowWidth, nullptr);
+  SDL_GetRendererOutputSize(renderer, &outputWidth, nullptr);
+  // High-density displays have more pixels than window coordinates.
+  const double density = windowWidth > 0 ? static_cast<double>(outputWidth) / windowWidth : 1;
+  const Letterbox box = currentLetterbox();
+  return {(windowX * density - box.x) / box.scale, (windowY * density - box.y) / box.scale};
+}
+
+void SdlRenderer::render(const Group& stage) {
+  if (target == nullptr) return;
+  SDL_SetRenderTarget(renderer, target);
+  SDL_RenderSetClipRect(renderer, nullptr);
+  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+  SDL_RenderClear(renderer);
+  drawObject(stage, Affine{}, 1, std::nullopt);
+
+  SDL_SetRenderTarget(renderer, nullptr);
+  SDL_RenderSetClipRect(renderer, nullptr);
+  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+  SDL_RenderClear(renderer);
+  const Letterbox box = currentLetterbox();
+  const SDL_Rect into{box.x, box.y, box.width, box.height};
+  SDL_RenderCopy(renderer, target, nullptr, &into);
+  SDL_RenderPresent(renderer);
+  if (++frames % sweepEveryFrames == 0) {
+    images->sweep();
+    texts->sweep();
+  }
+}
+
+void SdlRenderer::drawObject(const DisplayObject& object, const Affine& parent, double parentAlpha,
+                             const std::optional<Bounds>& clip) {
+  if (!object.isVisible || object.alpha <= 0) return;
+  const Affine transform = parent * object.localTransform();
+  const double alpha = parentAlpha * object.alpha;
+  if (object.mask) {
+    drawMasked(object, transform, alpha, clip);
+  } else {
+    drawContent(object, transform, alpha, clip);
+  }
+}
+
+void SdlRenderer::drawContent(const DisplayObject& object, const Affine& transform, double alpha,
+                              const std::optional<Bounds>& parentClip) {
+  if (object.kind() != DisplayKind::Group && object.kind() != DisplayKind::Container) {
+    // Every leaf is a shape; an empty clip shows nothing.
+    if (clipTo(parentClip)) drawLeaf(static_cast<const Shape&>(object), transform, alpha);
+    return;
+  }
+  std::optional<Bounds> clip = parentClip;
+  if (object.kind() == DisplayKind::Container) {
+    const Bounds box = transform.apply(static_cast<const Container&>(object).clipBox());
+    clip = parentClip ? parentClip->intersect(box) : box;
+  }
+  const auto& group = static_cast<const Group&>(object);
+  for (size_t i = 0; i < group.numChildren(); ++i) drawObject(group.child(i), transform, alpha, clip);
+}
+
+bool SdlRenderer::clipTo(const std::optional<Bounds>& clip) {
+  if (!clip) {
+    SDL_RenderSetClipRect(renderer, nullptr);
+    return true;
+  }
+  if (clip->empty() || clip->width() <= 0 || clip->height() <= 0) return false;
+  const SDL_Rect rect{static_cast<int>(std::lround(clip->xMin)), static_cast<int>(std::lround(clip->yMin)),
+                      static_cast<int>(std::lround(clip->xMax)) - static_cast<int>(std::lround(clip->xMin)),
+                      static_cast<int>(std::lround(clip->yMax)) - static_cast<int>(std::lround(clip->yMin))};
+  if (rect.w <= 0 || rect.h <= 0) return false;
+  SDL_RenderSetClipRect(renderer, &rect);
+  return true;
+}
+
+void SdlRenderer::drawLeaf(const Shape& shape, const Affine& transform, double alpha) {
+  const Bounds box = shape.hitBox();
+  switch (shape.kind()) {
+    case DisplayKind::Rect:
+      fill(corners(box), transform, shade(shape, shape.fill, alpha));
+      break;
+    case DisplayKind::RoundedRect:
+      fill(roundedOutline(box, static_cast<const RoundedRect&>(shape).cornerRadius), transform,
+           shade(shape, shape.fill, alpha));
+      break;
+    case DisplayKind::Polygon: {
+      // Vertices stand around the centre of their bounds; anchors move that centre.
+      const Point shift{(0.5 - shape.anchorX) * shape.width, (0.5 - shape.anchorY) * shape.height};
+      std::vector<Point> outline = static_cast<const Polygon&>(shape).vertices();
+      for (Point& p : outline) p = {p.x + shift.x, p.y + shift.y};
+      fill(outline, transform, shade(shape, shape.fill, alpha));
+      if (shape.strokeWidth > 0)
+        stroke(outline, true, shape.strokeWidth, transform, shade(shape, shape.stroke, alpha));
+      return;
+    }
+    case DisplayKind::Line: {
+      const double width = shape.strokeWidth > 0 ? shape.strokeWidth : 1;
+      stroke(static_cast<const Line&>(shape).points(), false, width, transform,
+             shade(shape, shape.stroke, alpha));
+      return;
+    }
+    case DisplayKind::Image: {
+      const auto& image = static_cast<const Image&>(shape);
+      const auto& picture = images->picture(image.path, shape, shape.effect, shape.effectIntensity);
+      drawPicture(picture.texture, Bounds::box(0, 0, picture.width, picture.height), box, transform,
+                  shade(shape, shape.fill, alpha));
+      break;
+    }
+    case DisplayKind::SheetFrame:
+    case DisplayKind::Sprite: {
+      const bool isSprite = shape.kind() == DisplayKind::Sprite;
+      const auto& sheet =
+          isSprite ? static_cast<const Sprite&>(shape).sheet : static_cast<const SheetFrame&>(shape).sheet;
+      const int number = isSprite ? static_cast<const Sprite&>(shape).sheetFrame()
+                                  : static_cast<const SheetFrame&>(shape).frame;
+      const auto& picture = images->picture(sheetPath(sheet), shape, shape.effect, shape.effectIntensity);
+      const ImageSheet::Frame* frame = sheet ? sheet->frame(number) : nullptr;
+      // Frames count in the sheet's content units, which may differ from its pixels.
+      const double unitX =
+          sheet && sheet->sheetContentWidth > 0 ? picture.width / sheet->sheetContentWidth : 1;
+      const double unitY =
+          sheet && sheet->sheetContentHeight > 0 ? picture.height / sheet->sheetContentHeight : 1;
+      const Bounds source =
+          frame != nullptr && picture.texture != nullptr
+              ? Bounds::box(frame->x * unitX, frame->y * unitY, frame->width * unitX, frame->height * unitY)
+              : Bounds::box(0, 0, picture.width, picture.height);
+      drawPicture(picture.texture, source, box, transform, shade(shape, shape.fill, alpha));
+      break;
+    }
+    case DisplayKind::Text: {
+      const auto& text = static_cast<const Text&>(shape);
+      // Rendered at the pixel size it shows at, so scaled-up text stays sharp.
+      const double scale = std::sqrt(std::abs(transform.a * transform.d - transform.b * transform.c));
+      const TextCache::Layout layout{text.text(), text.font,
+                                     static_cast<int>(std::lround(text.fontSize * scale)),
+                                     static_cast<int>(std::lround(text.wrapWidth * scale)), text.align};
+      const auto& picture = texts->picture(layout, shape);
+      if (picture.texture == nullptr || scale <= 0) return;
+      const double w = picture.width / scale;
+      const double left = text.align == TextAlign::Left    ? box.xMin
+                          : text.align == TextAlign::Right ? box.xMax - w
+                                                           : (box.xMin + box.xMax - w) / 2;
+      drawPicture(picture.texture, Bounds::box(0, 0, picture.width, picture.height),
+                  Bounds::box(left, box.yMin, w, picture.height / scale), transform,
+                  shade(shape, shape.fill, alpha));
+      return;
+    }
+    case DisplayKind::Group:
+    case DisplayKind::Container:
+      return;
+  }
+  if (shape.strokeWidth > 0) {
+    const auto outline = shape.kind() == DisplayKind::RoundedRect
+                             ? roundedOutline(box, static_cast<const RoundedRect&>(shape).cornerRadius)
+                             : corners(box);
+    stroke(outline, true, shape.strokeWidth, transform, shade(shape, shape.stroke, alpha));
+  }
+}
+
+void SdlRenderer::drawPicture(SDL_Texture* texture, const Bounds& source, const Bounds& box,
+                              const Affine& transform, Color tint) {
+  if (texture == nullptr || tint.a <= 0) return;
+  const SDL_Color color = toSdl(tint);
+  if (isAxisAligned(transform)) {
+    // Straight copies where nothing turns: exact pixels on every renderer.
+    const Point a = transform.apply(Point{box.xMin, box.yMin});
+    const Point b = transform.apply(Point{box.xMax, box.yMax});
+    const SDL_Rect from = pixelRect(source);
+    const SDL_FRect to{static_cast<float>(std::min(a.x, b.x)), static_cast<float>(std::min(a.y, b.y)),
+                       static_cast<float>(std::abs(b.x - a.x)), static_cast<float>(std::abs(b.y - a.y))};
+    const int flip = (b.x < a.x ? SDL_FLIP_HORIZONTAL : 0) | (b.y < a.y ? SDL_FLIP_VERTICAL : 0);
+    SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(texture, color.a);
+    SDL_RenderCopyExF(renderer, texture, &from, &to, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    return;
+  }
+  int width = 0;
+  int height = 0;
+  SDL_QueryTexture(texture, nullptr, nullptr, &width, &height);
+  const auto uv = [&](double x, double y) {
+    return SDL_FPoint{static_cast<float>(x / width), static_cast<float>(y / height)};
+  };
+  SDL_SetTextureColorMod(texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(texture, 255);
+  const SDL_Vertex quad[] = {
+      vertex(transform.apply(Point{box.xMin, box.yMin}), color, uv(source.xMin, source.yMin)),
+      vertex(transform.apply(Point{box.xMax, box.yMin}), color, uv(source.xMax, source.yMin)),
+      vertex(transform.apply(Point{box.xMax, box.yMax}), color, uv(source.xMax, source.yMax)),
+      vertex(transform.apply(Point{box.xMin, box.yMax}), color, uv(source.xMin, source.yMax))};
+  const int indices[] = {0, 1, 2, 0, 2, 3};
+  SDL_RenderGeometry(renderer, texture, quad, 4, indices, 6);
+}
+
+void SdlRenderer::fill(const std::vector<Point>& outline, const Affine& transform, Color color) {
+  if (color.a <= 0 || outline.size() < 3) return;
+  const SDL_Color c = toSdl(color);
+  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+  if (outline.size() == 4 && isAxisAligned(transform) && outline[0].y == outline[1].y &&
+      outline[1].x == outline[2].x) {
+    const Point a = transform.apply(outline[0]);
+    const Point b = transform.apply(outline[2]);
+    const SDL_FRect rect{static_cast<float>(std::min(a.x, b.x)), static_cast<float>(std::min(a.y, b.y)),
+                         static_cast<float>(std::abs(b.x - a.x)), static_cast<float>(std::abs(b.y - a.y))};
+    SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
+    SDL_RenderFillRectF(renderer, &rect);
+    return;
+  }
+  std::vector<SDL_Vertex> vertices;
+  for (const Point& p : outline) vertices.push_back(vertex(transform.apply(p), c));
+  const std::vector<int> indices = triangulate(outline);
+  SDL_RenderGeometry(renderer, nullptr, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+                     static_cast<int>(indices.size()));
+}
+
+void SdlRenderer::stroke(const std::vector<Point>& path, bool closed, double width, const Affine& transform,
+                         Color color) {
+  if (color.a <= 0 || width <= 0 || path.size() < 2) return;
+  const SDL_Color c = toSdl(color);
+  const double half = width / 2;
+  std::vector<SDL_Vertex> vertices;
+  std::vector<int> indices;
+  const size_t segments = closed ? path.size() : path.size() - 1;
+  for (size_t i = 0; i < segments; ++i) {
+    const Point a = path[i];
+    const Point b = path[(i + 1) % path.size()];
+    const double length = std::hypot(b.x - a.x, b.y - a.y);
+    if (length == 0) continue;
+    const Point d{(b.x - a.x) / length * half, (b.y - a.y) / length * half};
+    const Point n{-d.y, d.x};
+    // Closed outlines run each side on by half the width, so the corners are filled.
+    const Point e = closed ? d : Point{};
+    const int first = static_cast<int>(vertices.size());
+    for (const Point& p :
+         {Point{a.x - e.x + n.x, a.y - e.y + n.y}, Point{b.x + e.x + n.x, b.y + e.y + n.y},
+          Point{b.x + e.x - n.x, b.y + e.y - n.y}, Point{a.x - e.x - n.x, a.y - e.y - n.y}}) {
+      vertices.push_back(vertex(transform.apply(p), c));
+    }
+    indices.insert(indices.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
+  }
+  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+  SDL_RenderGeometry(renderer, nullptr, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+                     static_cast<int>(indices.size()));
+}
+
+SdlRenderer::Layer& SdlRenderer::layer(size_t depth, int width, int height) {
+  if (layers.size() <= depth) layers.resize(depth + 1);
+  Layer& l = layers[depth];
+  if (l.texture == nullptr || l.width < width || l.height < height) {
+    if (l.texture != nullptr) SDL_DestroyTexture(l.texture);
+    l.width = std::max(l.width, width);
+    l.height = std::max(l.height, height);
+    l.texture =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, l.width, l.height);
+    if (l.texture != nullptr) SDL_SetTextureBlendMode(l.texture, SDL_BLENDMODE_BLEND);
+  }
+  return l;
+}
+
+// A masked object is drawn alone into a layer, which is read back, given the
+// mask's luminance as alpha and copied into the target. Done on the CPU:
+// SDL's software renderer has no blend mode that scales what is drawn.
+void SdlRenderer::drawMasked(const DisplayObject& object, const Affine& transform, double alpha,
+                             const std::optional<Bounds>& clip) {
+  const Mask& mask = *object.mask;
+  const SDL_Surface* pixels = images->maskPixels(mask.path, object);
+  if (pixels == nullptr) {
+    // A mask that cannot be loaded (said on the console) leaves the object whole.
+    drawContent(object, transform, alpha, clip);
+    return;
+  }
+  SDL_Texture* previous = SDL_GetRenderTarget(renderer);
+  int targetWidth = 0;
+  int targetHeight = 0;
+  SDL_QueryTexture(previous, nullptr, nullptr, &targetWidth, &targetHeight);
+  const Affine placement = transform * Affine::of(mask.x, mask.y, 0, mask.xScale, mask.yScale) *
+                           Affine{1, 0, 0, 1, -pixels->w / 2.0, -pixels->h / 2.0};
+  // Outside the mask image nothing shows.
+  Bounds area =
+      object.boundsUnder(transform).intersect(placement.apply(Bounds::box(0, 0, pixels->w, pixels->h)));
+  area = area.intersect(Bounds::box(0, 0, targetWidth, targetHeight));
+  if (clip) area = area.intersect(*clip);
+  if (area.empty() || area.width() <= 0 || area.height() <= 0) return;
+  const SDL_Rect part = pixelRect(area);
+  Layer& l = layer(maskDepth, part.w, part.h);
+  if (l.texture == nullptr) return;
+
+  const Affine shift{1, 0, 0, 1, static_cast<double>(-part.x), static_cast<double>(-part.y)};
+  std::optional<Bounds> shiftedClip;
+  if (clip) shiftedClip = shift.apply(*clip);
+  SDL_SetRenderTarget(renderer, l.texture);
+  SDL_RenderSetClipRect(renderer, nullptr);
+  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+  SDL_RenderClear(renderer);
+  ++maskDepth;
+  drawContent(object, shift * transform, alpha, shiftedClip);
+  --maskDepth;
+
+  const SDL_Rect inLayer{0, 0, part.w, part.h};
+  std::vector<std::uint32_t> layerPixels(static_cast<size_t>(part.w) * static_cast<size_t>(part.h));
+  SDL_RenderSetClipRect(renderer, nullptr);
+  SDL_RenderReadPixels(renderer, &inLayer, SDL_PIXELFORMAT_ARGB8888, layerPixels.data(), part.w * 4);
+  const Affine toMask = (shift * placement).inverse();
+  for (int y = 0; y < part.h; ++y) {
+    for (int x = 0; x < part.w; ++x) {
+      std::uint32_t& p = layerPixels[static_cast<size_t>(y) * part.w + x];
+      const std::uint32_t a = p >> 24;
+      if (a == 0) continue;
+      const Point at = toMask.apply(Point{x + 0.5, y + 0.5});
+      const int u = static_cast<int>(std::floor(at.x));
+      const int v = static_cast<int>(std::floor(at.y));
+      std::uint32_t coverage = 0;
+      if (u >= 0 && v >= 0 && u < pixels->w && v < pixels->h) {
+        coverage = static_cast<const std::uint32_t*>(pixels->pixels)[v * (pixels->pitch / 4) + u] >> 24;
+      }
+      // Drawing into the clear layer multiplied the colours by alpha; undo that for the copy.
+      const auto straight = [a](std::uint32_t c) { return std::min<std::uint32_t>(255, c * 255 / a); };
+      p = (a * coverage / 255) << 24 | straight(p >> 16 & 0xff) << 16 | straight(p >> 8 & 0xff) << 8 |
+          straight(p & 0xff);
+    }
+  }
+  SDL_UpdateTexture(l.texture, &inLayer, layerPixels.data(), part.w * 4);
+  SDL_SetRenderTarget(renderer, previous);
+  SDL_RenderSetClipRect(renderer, nullptr);
+  SDL_SetTextureColorMod(l.texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(l.texture, 255);
+  SDL_RenderCopy(renderer, l.texture, &inLayer, &part);
+}
+
+bool SdlRenderer::savePixels(SDL_Texture* texture, int width, int height, const std::filesystem::path& file) {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+  bool saved = surface != nullptr;
+  if (saved) {
+    SDL_SetRenderTarget(renderer, texture);
+    SDL_RenderSetClipRect(renderer, nullptr);
+    saved = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, surface->pixels,
+                                 surface->pitch) == 0 &&
+            IMG_SavePNG(surface, file.c_str()) == 0;
+  }
+  if (!saved) console::print("Screenshot: cannot save " + file.string() + ": " + SDL_GetError());
+  SDL_FreeSurface(surface);
+  SDL_SetRenderTarget(renderer, nullptr);
+  return saved;
+}
+
+bool SdlRenderer::saveFrame(const std::filesystem::path& file) {
+  const Letterbox box = currentLetterbox();
+  SDL_Texture* shot =
+      SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, box.width, box.height);
+  if (shot == nullptr || target == nullptr) {
+    console::print("Screenshot: cannot save " + file.string() + ": " + SDL_GetError());
+    if (shot != nullptr) SDL_DestroyTexture(shot);
+    return false;
+  }
+  // The content texture still holds the last frame.
+  SDL_SetRenderTarget(renderer, shot);
+  SDL_RenderSetClipRect(renderer, nullptr);
+  SDL_RenderCopy(renderer, target, nullptr, nullptr);
+  const bool saved = savePixels(shot, box.width, box.height, file);
+  SDL_DestroyTexture(shot);
+  return saved;
+}
+
+bool SdlRenderer::saveObject(const DisplayObject& object, const std::filesystem::path& file) {
+  const double scale = currentLetterbox().scale > 0 ? currentLetterbox().scale : 1;
+  const Affine parent = object.parent() != nullptr ? object.parent()->contentTransform() : Affine{};
+  const Affine scaled = Affine{scale, 0, 0, scale, 0, 0} * parent;
+  const Bounds bounds = object.boundsUnder(scaled * object.localTransform());
+  const SDL_Rect part = bounds.empty() ? SDL_Rect{} : pixelRect(bounds);
+  SDL_Texture* shot = part.w > 0 && part.h > 0 ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                                                   SDL_TEXTUREACCESS_TARGET, part.w, part.h)
+                                               : nullptr;
+  if (shot == nullptr) {
+    console::print("Screenshot: cannot save " + file.string() + ": nothing to draw or " + SDL_GetError());
+    return false;
+  }
+  SDL_SetRenderTarget(renderer, shot);
+  SDL_RenderSetClipRect(renderer, nullptr);
+  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+  SDL_RenderClear(renderer);
+  drawObject(object, Affine{1, 0, 0, 1, static_cast<double>(-part.x), static_cast<double>(-part.y)} * scaled,
+             1, std::nullopt);
+  const bool saved = savePixels(shot, part.w, part.h, file);
+  SDL_DestroyTexture(shot);
+  return saved;
+}
+
+std::optional<Size> SdlRenderer::imageSize(const std::string& path) {
+  return images->size(path);
+}
+
+Size SdlRenderer::measureText(std::string_view text, std::string_view font, double fontSize,
+                              double wrapWidth) {
+  return texts->measure({std::string(text), std::string(font), static_cast<int>(std::lround(fontSize)),
+                         static_cast<int>(std::lround(wrapWidth)), TextAlign::Left});
+}
+
+std::size_t SdlRenderer::textureBytes() const {
+  std::size_t layerBytes =
+      static_cast<std::size_t>(contentWidth) * static_cast<std::size_t>(contentHeight) * 4;
+  for (const Layer& l : layers)
+    layerBytes += static_cast<std::size_t>(l.width) * static_cast<std::size_t>(l.height) * 4;
+  return images->bytes() + texts->bytes() + layerBytes;
+}
+
+}  // namespace platform::sdl

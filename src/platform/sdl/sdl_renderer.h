@@ -1,0 +1,103 @@
+#pragma once
+#include <cstddef>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/renderer.h"
+#include "platform/sdl/text_cache.h"
+#include "platform/sdl/texture_cache.h"
+#include "platform/shapes.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Window;
+
+namespace platform::sdl {
+
+// Where the content lies in the window's pixels: scaled by the smaller of
+// the two ratios, centred, with black bars on the other sides.
+struct Letterbox {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+  double scale = 1;
+};
+Letterbox letterbox(double contentWidth, double contentHeight, int outputWidth, int outputHeight);
+
+// Draws the display tree with SDL: the content at its own size into a target
+// texture, then scaled with nearest-neighbour filtering and letterboxed into
+// the window. In a window it runs on the accelerated renderer with vsync;
+// headless on the software renderer of the dummy video driver's off-screen surface.
+class SdlRenderer final : public Renderer {
+ public:
+  // Nothing (with a console line) when SDL cannot make a renderer.
+  static std::unique_ptr<SdlRenderer> create(SDL_Window* window, bool software);
+  ~SdlRenderer() override;
+  SdlRenderer(const SdlRenderer&) = delete;
+  SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+  void render(const Group& stage) override;
+  std::optional<Size> imageSize(const std::string& path) override;
+  Size measureText(std::string_view text, std::string_view font, double fontSize, double wrapWidth) override;
+
+  // The size every screen lays out in (whole pixels; fractions are rounded).
+  void setContentSize(double width, double height);
+  Size contentSize() const;
+  Letterbox currentLetterbox() const;
+  // A point of the window (in window coordinates, as SDL's events give them) in content coordinates.
+  Point toContent(double windowX, double windowY) const;
+
+  // The last frame as the window shows it (the content scaled, without the bars), as a PNG file.
+  bool saveFrame(const std::filesystem::path& file);
+  // One display object drawn alone at the window's scale, also its parts off the screen.
+  bool saveObject(const DisplayObject& object, const std::filesystem::path& file);
+
+  std::size_t textureBytes() const;
+  bool isVsynced() const { return vsynced; }
+
+ private:
+  struct Layer {
+    SDL_Texture* texture = nullptr;
+    int width = 0;
+    int height = 0;
+  };
+
+  SdlRenderer(SDL_Renderer* renderer, SDL_Window* window, bool vsynced);
+  bool makeTarget(int width, int height);
+
+  void drawObject(const DisplayObject& object, const Affine& parent, double alpha,
+                  const std::optional<Bounds>& clip);
+  void drawContent(const DisplayObject& object, const Affine& transform, double alpha,
+                   const std::optional<Bounds>& clip);
+  void drawMasked(const DisplayObject& object, const Affine& transform, double alpha,
+                  const std::optional<Bounds>& clip);
+  void drawLeaf(const Shape& shape, const Affine& transform, double alpha);
+  void drawPicture(SDL_Texture* texture, const Bounds& source, const Bounds& box, const Affine& transform,
+                   Color tint);
+  void fill(const std::vector<Point>& outline, const Affine& transform, Color color);
+  void stroke(const std::vector<Point>& path, bool closed, double width, const Affine& transform,
+              Color color);
+  // Sets the clip of the current target; false when nothing can show through it.
+  bool clipTo(const std::optional<Bounds>& clip);
+  Layer& layer(size_t depth, int width, int height);
+  bool savePixels(SDL_Texture* texture, int width, int height, const std::filesystem::path& file);
+
+  SDL_Renderer* renderer;
+  SDL_Window* window;
+  bool vsynced;
+  SDL_Texture* target = nullptr;  // the content, at its own size
+  int contentWidth = 0;
+  int contentHeight = 0;
+  std::unique_ptr<TextureCache> images;  // released before the renderer
+  std::unique_ptr<TextCache> texts;
+  std::vector<Layer> layers;  // one per depth of nested masks
+  size_t maskDepth = 0;
+  long long frames = 0;
+};
+
+}  // namespace platform::sdl

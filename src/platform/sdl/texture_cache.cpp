@@ -1,0 +1,187 @@
+#include "platform/sdl/texture_cache.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <utility>
+
+#include "platform/console.h"
+#include "platform/renderer.h"
+
+namespace platform::sdl {
+
+namespace {
+
+constexpr int placeholderSide = 8;
+
+std::uint8_t luminance(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+  return static_cast<std::uint8_t>(std::lround(0.299 * r + 0.587 * g + 0.114 * b));
+}
+
+int levelOf(double intensity) {
+  return static_cast<int>(std::lround(std::clamp(intensity, 0.0, 1.0) * 100));
+}
+
+// Rewrites every pixel of an ARGB8888 surface.
+template <class Change>
+void eachPixel(SDL_Surface* surface, Change change) {
+  SDL_LockSurface(surface);
+  for (int y = 0; y < surface->h; ++y) {
+    auto* row =
+        reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) + y * surface->pitch);
+    for (int x = 0; x < surface->w; ++x) {
+      std::uint8_t a = row[x] >> 24, r = row[x] >> 16, g = row[x] >> 8, b = row[x];
+      change(a, r, g, b);
+      row[x] = std::uint32_t{a} << 24 | std::uint32_t{r} << 16 | std::uint32_t{g} << 8 | b;
+    }
+  }
+  SDL_UnlockSurface(surface);
+}
+
+void applyLook(SDL_Surface* surface, FillEffect effect, int level, bool asMask) {
+  if (asMask) {
+    eachPixel(surface, [](std::uint8_t& a, std::uint8_t& r, std::uint8_t& g, std::uint8_t& b) {
+      a = static_cast<std::uint8_t>(luminance(r, g, b) * a / 255);
+      r = g = b = 255;
+    });
+  } else if (effect == FillEffect::Grayscale) {
+    eachPixel(surface, [](std::uint8_t&, std::uint8_t& r, std::uint8_t& g, std::uint8_t& b) {
+      r = g = b = luminance(r, g, b);
+    });
+  } else if (effect == FillEffect::Brightness && level > 0) {
+    const int add = level * 255 / 100;
+    eachPixel(surface, [add](std::uint8_t&, std::uint8_t& r, std::uint8_t& g, std::uint8_t& b) {
+      for (std::uint8_t* c : {&r, &g, &b}) *c = static_cast<std::uint8_t>(std::min(255, *c + add));
+    });
+  }
+}
+
+std::string keyOf(const std::string& path, FillEffect effect, int level, bool asMask) {
+  if (asMask) return path + "\n" + "mask";
+  if (effect == FillEffect::None || (effect == FillEffect::Brightness && level == 0)) return path;
+  return path + "\n" + (effect == FillEffect::Grayscale ? "gray" : "bright " + std::to_string(level));
+}
+
+Picture upload(SDL_Renderer* renderer, SDL_Surface* surface) {
+  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
+  if (texture == nullptr) return {};
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  // Per texture: the scale-quality hint only reaches textures made after it.
+  SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+  return {texture, surface->w, surface->h};
+}
+
+}  // namespace
+
+TextureCache::TextureCache(SDL_Renderer* renderer) : renderer(renderer) {}
+
+TextureCache::~TextureCache() {
+  for (auto& [key, entry] : entries) release(entry);
+  if (missing.texture != nullptr) SDL_DestroyTexture(missing.texture);
+}
+
+TextureCache::Entry TextureCache::load(const std::string& path, FillEffect effect, double intensity,
+                                       bool asMask) {
+  Entry loaded;
+  SDL_Surface* decoded = IMG_Load(imageFile(path).c_str());
+  SDL_Surface* pixels =
+      decoded != nullptr ? SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+  SDL_FreeSurface(decoded);
+  if (pixels == nullptr) {
+    loaded.broken = true;
+    if (reported.insert(path).second) console::print("Image: cannot load " + path + ": " + IMG_GetError());
+    return loaded;
+  }
+  applyLook(pixels, effect, levelOf(intensity), asMask);
+  if (asMask) {
+    loaded.pixels = pixels;
+    loaded.picture = {nullptr, pixels->w, pixels->h};
+    return loaded;
+  }
+  loaded.picture = upload(renderer, pixels);
+  loaded.broken = loaded.picture.texture == nullptr;
+  SDL_FreeSurface(pixels);
+  return loaded;
+}
+
+TextureCache::Entry& TextureCache::entry(const std::string& path, FillEffect effect, double intensity,
+                                         bool asMask) {
+  const std::string key = keyOf(path, effect, levelOf(intensity), asMask);
+  auto found = entries.find(key);
+  if (found == entries.end()) found = entries.emplace(key, load(path, effect, intensity, asMask)).first;
+  found->second.users.touch();
+  return found->second;
+}
+
+const Picture& TextureCache::picture(const std::string& path, const DisplayObject& user, FillEffect effect,
+                                     double intensity) {
+  Entry& found = entry(path, effect, intensity, false);
+  if (found.broken) return placeholder();
+  found.users.add(user);
+  return found.picture;
+}
+
+const SDL_Surface* TextureCache::maskPixels(const std::string& path, const DisplayObject& user) {
+  Entry& found = entry(path, FillEffect::None, 0, true);
+  if (found.broken) return nullptr;
+  found.users.add(user);
+  return found.pixels;
+}
+
+std::optional<Size> TextureCache::size(const std::string& path) {
+  const Entry& found = entry(path, FillEffect::None, 0, false);
+  if (found.broken) return std::nullopt;
+  return Size{static_cast<double>(found.picture.width), static_cast<double>(found.picture.height)};
+}
+
+void TextureCache::sweep() {
+  for (auto it = entries.begin(); it != entries.end();) {
+    Entry& e = it->second;
+    // Broken files stay known, so they are reported once per run.
+    if (e.users.unused() && !e.broken) {
+      release(e);
+      it = entries.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+std::size_t TextureCache::bytes() const {
+  std::size_t total = 0;
+  for (const auto& [key, e] : entries) {
+    total += e.picture.bytes();
+  }
+  return total;
+}
+
+void TextureCache::release(Entry& entry) {
+  if (entry.picture.texture != nullptr) SDL_DestroyTexture(entry.picture.texture);
+  if (entry.pixels != nullptr) SDL_FreeSurface(entry.pixels);
+  entry.picture = {};
+  entry.pixels = nullptr;
+}
+
+const Picture& TextureCache::placeholder() {
+  if (missing.texture != nullptr) return missing;
+  // Magenta and black squares: plainly not part of any picture.
+  SDL_Surface* checker =
+      SDL_CreateRGBSurfaceWithFormat(0, placeholderSide, placeholderSide, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (checker == nullptr) return missing;
+  int i = 0;
+  eachPixel(checker, [&i](std::uint8_t& a, std::uint8_t& r, std::uint8_t& g, std::uint8_t& b) {
+    const bool magenta = ((i % placeholderSide) / 4 + (i / placeholderSide) / 4) % 2 == 0;
+    a = 255;
+    r = b = magenta ? 255 : 0;
+    g = 0;
+    ++i;
+  });
+  missing = upload(renderer, checker);
+  SDL_FreeSurface(checker);
+  return missing;
+}
+
+}  // namespace platform::sdl
