@@ -10,6 +10,17 @@
 // (nullptr: the runtime's stage), in front of the siblings there, and returns
 // it. The parent owns it: keep the pointer only as long as you own the parent,
 // and a Handle for anything longer.
+//
+// A widget typically owns one group and everything in it:
+//   group = platform::newGroup(parent);
+//   platform::Rect* back = platform::newRect(group, 0, 0, width, height);
+//   back->setFillColor(0, 0, 0, 0.5);
+//   group->addTouchListener([this](const platform::TouchEvent& e) { return onTouch(e); });
+//   holdTimer = platform::timer::performWithDelay(1000, [this](const platform::TimerEvent&) { onHold(); });
+//   platform::transition::to(group, {.time = 300, .alpha = 1});
+// and its remove() (or destructor) calls group->removeSelf(): the listeners
+// and the transition go with the group, the ScopedTimer field with the widget.
+// Listeners that capture `this` must not outlive the widget: remove its group first.
 namespace platform {
 
 Group* newGroup(Group* parent);

@@ -117,6 +117,12 @@ void Input::process(Runtime& runtime) {
 }
 
 void Input::deliver(Runtime& runtime, const TouchInput& input) {
+  const auto known = touches.find(input.id);
+  if (input.phase == TouchPhase::Began && known != touches.end() && known->second.owner) {
+    // The touch's end was lost (say, released outside the window): its holder lets go first.
+    const Touch lost = std::exchange(known->second, Touch{});
+    cancelOwner(lost.owner.get(), input.id, lost);
+  }
   if (input.phase == TouchPhase::Began || !touches.contains(input.id))
     touches[input.id] = Touch{input.x, input.y, input.x, input.y, {}};
   Touch& touch = touches[input.id];

@@ -74,10 +74,11 @@ std::shared_ptr<const ImageSheet> ImageSheet::grid(std::string path, double fram
   auto sheet = std::make_shared<ImageSheet>();
   sheet->path = std::move(path);
   const int perRow = std::max(1, static_cast<int>(sheetWidth / frameWidth));
+  const auto rowOf = [perRow](int i) { return static_cast<double>(i / perRow); };  // whole rows
   for (int i = 0; i < count; ++i)
-    sheet->frames.push_back({(i % perRow) * frameWidth, (i / perRow) * frameHeight, frameWidth, frameHeight});
+    sheet->frames.push_back({(i % perRow) * frameWidth, rowOf(i) * frameHeight, frameWidth, frameHeight});
   sheet->sheetContentWidth = sheetWidth;
-  sheet->sheetContentHeight = ((count + perRow - 1) / perRow) * frameHeight;
+  sheet->sheetContentHeight = rowOf(count + perRow - 1) * frameHeight;
   return sheet;
 }
 

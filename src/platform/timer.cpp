@@ -68,7 +68,7 @@ int TimerHandle::count() const {
 
 Timers::~Timers() = default;
 
-TimerHandle Timers::start(double delayMs, TimerCallback callback, TimerOptions options) {
+TimerHandle Timers::start(double delayMs, TimerCallback callback, const TimerOptions& options) {
   auto r = std::make_shared<TimerRecord>();
   r->owner = this;
   r->order = made++;
@@ -122,8 +122,11 @@ void Timers::cancelAll() {
 }
 
 namespace timer {
-TimerHandle performWithDelay(double delayMs, TimerCallback callback, TimerOptions options) {
-  return runtime().timers().start(delayMs, std::move(callback), std::move(options));
+TimerHandle performWithDelay(double delayMs, TimerCallback callback, const TimerOptions& options) {
+  return runtime().timers().start(delayMs, std::move(callback), options);
+}
+void cancel(const DisplayObject* owner) {
+  if (owner != nullptr) runtime().timers().cancel(*owner);
 }
 }  // namespace timer
 

@@ -61,7 +61,7 @@ class Timers {
   Timers(const Timers&) = delete;
   Timers& operator=(const Timers&) = delete;
 
-  TimerHandle start(double delayMs, TimerCallback callback, TimerOptions options);
+  TimerHandle start(double delayMs, TimerCallback callback, const TimerOptions& options);
   // Fires every timer due by the clock's time (the frame loop calls it).
   void fireDue();
   // Cancels every timer bound to that owner.
@@ -79,7 +79,9 @@ class Timers {
 
 namespace timer {
 // Calls `callback` after delayMs, `iterations` times (every delayMs).
-TimerHandle performWithDelay(double delayMs, TimerCallback callback, TimerOptions options = {});
+TimerHandle performWithDelay(double delayMs, TimerCallback callback, const TimerOptions& options = {});
+// Cancels every timer bound to that owner.
+void cancel(const DisplayObject* owner);
 }  // namespace timer
 
 }  // namespace platform

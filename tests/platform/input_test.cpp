@@ -132,6 +132,10 @@ TEST_F(Touches, TakingTheFocusSendsCancelledToTheOldOwner) {
   setFocus(nullptr);  // nobody: the list is told too
   EXPECT_EQ(entries,
             (std::vector<std::string>{"began@row", "cancelled@row", "moved@list", "cancelled@list"}));
+  entries.clear();
+  touch(TouchPhase::Began, 0, 0);    // the row holds touch 1 again
+  touch(TouchPhase::Began, 50, 50);  // its end was lost: the row lets go, the new touch starts afresh
+  EXPECT_EQ(entries, (std::vector<std::string>{"began@row", "cancelled@row", "began@list"}));
 }
 
 TEST_F(Touches, MultitouchKeepsFocusPerTouch) {

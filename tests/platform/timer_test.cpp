@@ -100,6 +100,11 @@ TEST_F(Timing, ScopedTimerAndRemovedOwnerStopWithoutCallingBack) {
   Group* owner = newGroup(nullptr);
   timer::performWithDelay(100, [&](const TimerEvent&) { ++ownedFired; }, {.owner = owner});
   owner->removeSelf();
+  Group* other = newGroup(nullptr);
+  const TimerHandle byOwner =
+      timer::performWithDelay(100, [&](const TimerEvent&) { ++ownedFired; }, {.owner = other});
+  timer::cancel(other);
+  EXPECT_FALSE(byOwner.isActive());
   frames(30);
   EXPECT_EQ(scopedFired, 0);
   EXPECT_EQ(ownedFired, 0);
