@@ -9,6 +9,7 @@
 #include "boot/boot.h"
 #include "module/gateway_manager.h"
 #include "module/hooks.h"
+#include "platform/console.h"
 #include "platform/files.h"
 #include "platform/null/null_renderer.h"
 #include "platform/runtime.h"
