@@ -234,7 +234,6 @@ void onDisconnectPlayer(Json&) {
 void reset() {
   State& s = state();
   if (s.socket) s.socket->closeWithoutNotice();
-  s.probe = Probe{};
   s = State{};
 }
 

@@ -12,7 +12,7 @@ namespace {
 template <class Visit>
 void forEachIndexed(const Json& table, Visit&& visit) {
   if (table.is_array()) {
-    for (size_t i = 0; i < table.size(); ++i) visit(static_cast<long long>(i + 1), table[i]);
+    for (size_t i = 0; i < table.size(); ++i) visit(static_cast<long long>(i) + 1, table[i]);
     return;
   }
   if (!table.is_object()) return;
