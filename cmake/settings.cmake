@@ -16,7 +16,7 @@ vexmora_setting(VEXMORA_HTTP_FALLBACK_LIVE BOOL OFF "Allow the plain-HTTP fallba
 vexmora_setting(VEXMORA_HTTP_FALLBACK_DEV BOOL ON "Allow the plain-HTTP fallback for the development download host")
 vexmora_setting(VEXMORA_CA_FILE STRING "" "Extra certificate file trusted for downloads (empty: the system's)")
 vexmora_setting(VEXMORA_PROBE_HOST STRING "127.0.0.1" "Internet probe host")
-vexmora_setting(VEXMORA_PROBE_PORT STRING "443" "Internet probe port")
+vexmora_setting(VEXMORA_PROBE_PORT STRING "80" "Internet probe port")
 vexmora_setting(VEXMORA_PROBE_TIMEOUT_MS STRING "2000" "Internet probe time limit")
 vexmora_setting(VEXMORA_CONNECT_TIMEOUT_MS STRING "10000" "Link connect time limit")
 vexmora_setting(VEXMORA_RECEIVE_BUFFER_CAP STRING "268435456" "Bytes a link buffers without a frame delimiter before it closes")
