@@ -12,6 +12,7 @@
 #include "data/device.h"
 #include "data/random.h"
 #include "data/screens.h"
+#include "data/sound.h"
 #include "platform/handle.h"
 #include "platform/json.h"
 #include "platform/path_finder.h"
@@ -52,6 +53,12 @@ struct EncounterCells {
     const std::vector<int>& row = found->second[static_cast<size_t>(y) - 1];
     return x >= 1 && static_cast<size_t>(x) <= row.size() ? row[static_cast<size_t>(x) - 1] : 1;
   }
+};
+
+// The actor registry. So far what the sound service reads: the own avatar,
+// whose place is where the player hears world sounds from.
+struct Actors {
+  platform::Handle<SoundActor> player;
 };
 
 // The shared game-state record: one per process, alive for the whole run.
@@ -198,6 +205,12 @@ struct Data {
 
   // ---- battle ----
   bool battleNow = false;
+  bool spectator = false;  // the battle is someone else's, watched
+
+  // ---- world actors and sound ----
+  Actors actors;
+  // Sounds started under a channelKey, by key (the music module keeps it).
+  std::map<std::string, SoundChannel> soundChannels;
 
   // ---- resources ----
   TimerList timers;

@@ -17,9 +17,10 @@ class Output {
   [[nodiscard]] bool writeText(std::string_view relativePath, std::string_view text);
   // One line of the generator's report on standard output.
   void note(std::string_view line);
+  // The full path of a resource file, its folder made (for files another program writes).
+  std::filesystem::path prepare(std::string_view relativePath);
 
  private:
-  std::filesystem::path prepare(std::string_view relativePath);
   std::filesystem::path root;
 };
 
