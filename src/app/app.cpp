@@ -9,6 +9,7 @@
 #include "boot/boot.h"
 #include "module/gateway_manager.h"
 #include "module/hooks.h"
+#include "module/music.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/null/null_renderer.h"
@@ -110,6 +111,8 @@ int runClient(const Options& options) {
   const auto content = boot::start(boot::config::systemMachine(backends.monitorWindow()), bootHooks());
   if (!content) return 1;
   backends.applyContent(*content);
+  // After the boot, which names the platform the audio format depends on; gone before the backends.
+  const music::Loaded sound = music::load(platform::audio());
   runFrameLoop(runtime, options.frames, backends);
   return 0;
 }
