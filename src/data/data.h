@@ -148,6 +148,8 @@ struct Data {
   // ---- session ----
   std::shared_ptr<StatusBox> infoBox;
   std::vector<std::shared_ptr<Menu>> menus;  // in opening order
+  // The idle check's full-screen touch catcher, kept in front of modal layers.
+  platform::Handle<platform::DisplayObject> interactionHitbox;
 
   // ---- world start-up: the rest of the join reply ----
   bool isStartingUp = false;
