@@ -4,10 +4,13 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/settings.h"
 #include "boot/boot.h"
+#include "data/data.h"
 #include "module/gateway_manager.h"
+#include "module/gui/toolkit_slots.h"
 #include "module/hooks.h"
 #include "module/music.h"
 #include "platform/console.h"
@@ -93,6 +96,18 @@ void runFrameLoop(platform::Runtime& runtime, long long frames, Backends& backen
   }
 }
 
+// The record outlives the modules' own registries at exit, so the screens it
+// still holds go while everything they use is there.
+void closeScreens() {
+  hooks::removeStatusBox();
+  std::vector<std::shared_ptr<Menu>>& menus = data().menus;
+  while (!menus.empty()) {
+    const std::shared_ptr<Menu> last = std::move(menus.back());
+    menus.pop_back();
+    if (last) last->remove();
+  }
+}
+
 }  // namespace
 
 // ---- the boot; the status box and the gateway link come in through its hooks ----
@@ -108,11 +123,13 @@ int runClient(const Options& options) {
   applyOptionsToFolders(options);
   platform::Runtime& runtime = platform::resetRuntime(platform::Clock::Mode::Wall);
   Backends backends(options, runtime);
+  toolkit_slots::install();
   const auto content = boot::start(boot::config::systemMachine(backends.monitorWindow()), bootHooks());
   if (!content) return 1;
   backends.applyContent(*content);
   // After the boot, which names the platform the audio format depends on; gone before the backends.
   const music::Loaded sound = music::load(platform::audio());
   runFrameLoop(runtime, options.frames, backends);
+  closeScreens();
   return 0;
 }

@@ -29,7 +29,8 @@ TEST(Boot, AHeadlessRunOnAnEmptyDocumentsFolderReachesConnecting) {
   EXPECT_EQ(settings["monitorName"], "Default");
   EXPECT_EQ(loadsave::loadTable("assetVersions.json").value_or(nullptr)["gameData"]["catalogEvo"], 1);
   EXPECT_TRUE(console.contains("data.scaleN\t5"));
-  EXPECT_TRUE(console.contains("CONNECTING"));
+  // Past the status box (whose drawing the toolkit's tests check), the gateway link was tried.
+  EXPECT_TRUE(console.contains("Socket 127.0.0.1:3006 connect failed"));
   files::resetFolders();
   platform::resetRuntime();
   resetSettings();
