@@ -1,5 +1,6 @@
 #include "module/gui/toolkit_slots.h"
 
+#include "module/gui/class_notification_display_icon.h"
 #include "module/gui/class_popup.h"
 #include "module/hooks.h"
 #include "module/infobox/infobox.h"
@@ -48,6 +49,7 @@ void install() {
   hooks::Toolkit& toolkit = hooks::slots().toolkit;
   toolkit.newInfobox = newInfobox;
   toolkit.newPopup = newPopup;
+  toolkit.recallFunctions = class_notification_display_icon::recallFunctions;
 }
 
 }  // namespace toolkit_slots

@@ -6,6 +6,7 @@
 #include "module/gui/class_popup.h"
 #include "module/hooks.h"
 #include "module/infobox/infobox.h"
+#include "module/socket_manager.h"
 #include "platform/console.h"
 #include "screen_fixture.h"
 
@@ -64,4 +65,11 @@ TEST_F(ToolkitSlots, ThePopupOfTheConnectionCodeIsAListedPopup) {
   data().menus.front()->remove();
   EXPECT_EQ(cancels, 1);
   EXPECT_TRUE(data().menus.empty());
+}
+
+TEST_F(ToolkitSlots, TheGameLinkGetsTheNotificationHandlers) {
+  const auto link = socket_manager::createSocket({.host = "127.0.0.1", .port = 9});
+  hooks::slots().toolkit.recallFunctions(*link);
+  EXPECT_TRUE(link->functionList().has("addNotification"));
+  EXPECT_TRUE(link->functionList().has("getNotifications"));
 }
