@@ -37,6 +37,15 @@ struct DrawItem {
   const std::optional<Bounds>& clip;
 };
 
+// The clip that holds for the children of a group: a container narrows its
+// parent's clip to its own box.
+inline std::optional<Bounds> childClip(const DisplayObject& group, const Affine& transform,
+                                       const std::optional<Bounds>& parentClip) {
+  if (group.kind() != DisplayKind::Container) return parentClip;
+  const Bounds box = transform.apply(static_cast<const Container&>(group).clipBox());
+  return parentClip ? parentClip->intersect(box) : box;
+}
+
 namespace detail {
 template <class Visit>
 void walk(const DisplayObject& object, const Affine& parentTransform, double parentAlpha,
@@ -48,11 +57,7 @@ void walk(const DisplayObject& object, const Affine& parentTransform, double par
     visit(DrawItem{object, transform, alpha, parentClip});
     return;
   }
-  std::optional<Bounds> clip = parentClip;
-  if (object.kind() == DisplayKind::Container) {
-    const Bounds box = transform.apply(static_cast<const Container&>(object).clipBox());
-    clip = parentClip ? parentClip->intersect(box) : box;
-  }
+  const std::optional<Bounds> clip = childClip(object, transform, parentClip);
   const auto& group = static_cast<const Group&>(object);
   for (size_t i = 0; i < group.numChildren(); ++i) walk(group.child(i), transform, alpha, clip, visit);
 }

@@ -211,11 +211,7 @@ void SdlRenderer::drawContent(const DisplayObject& object, const Affine& transfo
     if (clipTo(parentClip)) drawLeaf(static_cast<const Shape&>(object), transform, alpha);
     return;
   }
-  std::optional<Bounds> clip = parentClip;
-  if (object.kind() == DisplayKind::Container) {
-    const Bounds box = transform.apply(static_cast<const Container&>(object).clipBox());
-    clip = parentClip ? parentClip->intersect(box) : box;
-  }
+  const std::optional<Bounds> clip = childClip(object, transform, parentClip);
   const auto& group = static_cast<const Group&>(object);
   for (size_t i = 0; i < group.numChildren(); ++i) drawObject(group.child(i), transform, alpha, clip);
 }
