@@ -54,17 +54,17 @@ TEST_F(Fonts, TheGameFontsMapCharactersToTheirCharsetPositions) {
 
 TEST_F(Fonts, TheSeventeenFontsAreRegisteredWithTheirMetrics) {
   call_fonts::load();
-  for (const auto& spec : call_fonts::fonts) {
-    SCOPED_TRACE(std::string(spec.name));
-    const auto font = findFont(spec.name);
+  for (const auto& entry : call_fonts::fonts) {
+    SCOPED_TRACE(std::string(entry.name));
+    const auto font = findFont(entry.name);
     ASSERT_TRUE(font);
-    EXPECT_EQ(font->height, spec.height);
-    EXPECT_EQ(font->lineHeight, spec.lineHeight);
-    EXPECT_EQ(font->wordSpacing, spec.wordSpacing);
-    EXPECT_EQ(font->letterSpacing, spec.letterSpacing);
+    EXPECT_EQ(font->height, entry.height);
+    EXPECT_EQ(font->lineHeight, entry.lineHeight);
+    EXPECT_EQ(font->wordSpacing, entry.wordSpacing);
+    EXPECT_EQ(font->letterSpacing, entry.letterSpacing);
     EXPECT_EQ(font->caching, Caching::Global);
-    EXPECT_EQ(font->imageSheet->path, "module/pixelFont/" + std::string(spec.name) + ".png");
-    EXPECT_EQ(font->imageSheet->frames.size(), spec.charset == call_fonts::Charset::Full ? 301u : 36u);
+    EXPECT_EQ(font->imageSheet->path, "module/pixelFont/" + std::string(entry.name) + ".png");
+    EXPECT_EQ(font->imageSheet->frames.size(), entry.charset == call_fonts::Charset::Full ? 301u : 36u);
   }
   // The short charset's space has no frame: its advance is half the height, rounded up.
   const auto tiny = findFont("font_3normal");
