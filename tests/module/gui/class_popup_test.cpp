@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "module/client.h"
 #include "module/gui/class_box.h"
 #include "screen_fixture.h"
 
@@ -33,15 +34,6 @@ class Popup : public ScreenTest {
       if (entry.rfind("sound:", 0) != 0) out.push_back(entry);
     return out;
   }
-  // What the client's reset does with the open menus: the last first.
-  static void resetMenus() {
-    auto& menus = data().menus;
-    for (size_t i = menus.size(); i-- > 0;) {
-      if (i >= menus.size()) continue;
-      if (const auto menu = std::exchange(menus[i], nullptr)) menu->remove();
-    }
-    std::erase(menus, nullptr);
-  }
 };
 
 TEST_F(Popup, DefaultLayout) {
@@ -70,6 +62,8 @@ TEST_F(Popup, DefaultLayout) {
   EXPECT_EQ(popup->titleText->fontName(), "font_5normal_outlined");
   EXPECT_EQ(popup->messageText->fontName(), "font_5normal_box");
   EXPECT_EQ(popup->messageText->displayedLinesNum, 4);
+  // A one-line message stands at the top of a block of four lines.
+  EXPECT_EQ(popup->messageText->height, 3 * 9 + 8);
   EXPECT_EQ(popup->touchBlocker->image->path, "assets/images/gui/background/black.png");
   EXPECT_EQ(popup->touchBlocker->image->alpha, 0.8);
   EXPECT_EQ(popup->touchBlocker->image->contentBounds(), Bounds::box(0, 0, 480, 320));
@@ -101,7 +95,7 @@ class PopupClosing : public Popup, public ::testing::WithParamInterface<Closing>
   void tapButton(const std::unique_ptr<class_button>& button) { tapOn(*button->group); }
   void tapBackdrop() { tap(2, 2); }
   void escape() { key(KeyPhase::Up, "escape"); }
-  static void reset() { resetMenus(); }
+  static void reset() { client::resetStuff(); }
 };
 
 TEST_P(PopupClosing, RunsOnCancelOnce) {
