@@ -13,6 +13,7 @@
 #include "module/gui/toolkit_slots.h"
 #include "module/hooks.h"
 #include "module/music.h"
+#include "module/textbox/textbox_slots.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/null/null_renderer.h"
@@ -100,6 +101,7 @@ void runFrameLoop(platform::Runtime& runtime, long long frames, Backends& backen
 // still holds go while everything they use is there.
 void closeScreens() {
   hooks::removeStatusBox();
+  textbox_slots::close();
   std::vector<std::shared_ptr<Menu>>& menus = data().menus;
   while (!menus.empty()) {
     const std::shared_ptr<Menu> last = std::move(menus.back());
@@ -124,6 +126,7 @@ int runClient(const Options& options) {
   platform::Runtime& runtime = platform::resetRuntime(platform::Clock::Mode::Wall);
   Backends backends(options, runtime);
   toolkit_slots::install();
+  textbox_slots::install();
   const auto content = boot::start(boot::config::systemMachine(backends.monitorWindow()), bootHooks());
   if (!content) return 1;
   backends.applyContent(*content);

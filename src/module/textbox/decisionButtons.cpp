@@ -98,6 +98,13 @@ void decisionButtons::followFrame() {
   area->y = corner.y;
 }
 
+void decisionButtons::setPosition(double x, double y) {
+  if (!group) return;
+  group->x = x;
+  group->y = y;
+  followFrame();
+}
+
 void decisionButtons::changeButtonState(std::string_view state) {
   if (!groupNormal || !groupHold || (state != "basic" && state != "hold")) return;
   groupNormal->isVisible = state == "basic";

@@ -41,6 +41,8 @@ class decisionButtons : public DecisionButtonOptions {
 
   // "basic": the normal look; "hold": the pressed look; anything else changes nothing.
   void changeButtonState(std::string_view state);
+  // Moves the group; the touch area follows at once.
+  void setPosition(double x, double y);
   // Stops the follower and removes the text, the touch area and the group.
   void remove();
 

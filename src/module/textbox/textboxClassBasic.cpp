@@ -181,8 +181,7 @@ void textboxClassBasic::showButtons() {
                                  .width = half,
                                  .onTouch = [this, yes](decisionButtons&) { hideBox(DialogAnswer{yes}); }},
                                 row);
-    button->group->x = x;
-    button->group->y = -(button->btnHigh - 5);
+    button->setPosition(x, -(button->btnHigh - 5));
     return button;
   };
   button1 = make(actionData->answer1, "yes", 0, true);
