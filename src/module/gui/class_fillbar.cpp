@@ -20,8 +20,8 @@ platform::Image* topLeftImage(platform::Group* group, const std::string& name, d
 
 }  // namespace
 
-std::unique_ptr<class_fillbar> class_fillbar::create(FillBarOptions options, platform::Group* parent) {
-  std::unique_ptr<class_fillbar> made(new class_fillbar(std::move(options)));
+std::unique_ptr<class_fillbar> class_fillbar::create(const FillBarOptions& options, platform::Group* parent) {
+  std::unique_ptr<class_fillbar> made(new class_fillbar(options));
   made->build(parent);
   return made;
 }

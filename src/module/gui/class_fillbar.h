@@ -19,7 +19,7 @@ struct FillBarOptions {
 // A horizontal value bar: a back, a tinted line that grows from the left and a frame.
 class class_fillbar : public FillBarOptions {
  public:
-  static std::unique_ptr<class_fillbar> create(FillBarOptions options = {},
+  static std::unique_ptr<class_fillbar> create(const FillBarOptions& options = {},
                                                platform::Group* parent = nullptr);
   ~class_fillbar();
   class_fillbar(const class_fillbar&) = delete;
@@ -41,6 +41,6 @@ class class_fillbar : public FillBarOptions {
   platform::Image* barFore = nullptr;
 
  private:
-  explicit class_fillbar(FillBarOptions options) : FillBarOptions(std::move(options)) {}
+  explicit class_fillbar(const FillBarOptions& options) : FillBarOptions(options) {}
   void build(platform::Group* parent);
 };

@@ -32,7 +32,7 @@ platform::Handle<Banner> Banner::create(const std::string& text) {
   std::erase_if(running(), [](const auto& held) { return !held->group; });
   std::unique_ptr<Banner> made(new Banner());
   made->build(text);
-  const platform::Handle<Banner> handle = made.get();
+  platform::Handle<Banner> handle = made.get();
   running().push_back(std::move(made));
   return handle;
 }

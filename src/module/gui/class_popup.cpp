@@ -101,19 +101,17 @@ void class_popup::makeButtons() {
                                    .yPosition = height - 2 * inset - stripHeight,
                                    .sheetImageName = "emptyBoxSheet"},
                                   back->contentGroup);
-  if (!leftButtonText.empty())
-    leftButton =
-        makeButton(leftButtonText, &class_popup::leftButtonFunction, "green_60x16", 60, stripWidth / 4 + 1);
-  if (!rightButtonText.empty())
-    rightButton = makeButton(rightButtonText, &class_popup::rightButtonFunction, "green_60x16", 60,
-                             stripWidth * 0.75 - 1);
-  if (!centerButtonText.empty())
-    centerButton =
-        makeButton(centerButtonText, &class_popup::centerButtonFunction, "green_86x16", 86, stripWidth / 2);
+  leftButton =
+      makeButton(leftButtonText, &class_popup::leftButtonFunction, "green_60x16", 60, stripWidth / 4 + 1);
+  rightButton = makeButton(rightButtonText, &class_popup::rightButtonFunction, "green_60x16", 60,
+                           stripWidth * 0.75 - 1);
+  centerButton =
+      makeButton(centerButtonText, &class_popup::centerButtonFunction, "green_86x16", 86, stripWidth / 2);
 }
 
 std::unique_ptr<class_button> class_popup::makeButton(const std::string& text, Action action,
                                                       const char* image, double buttonWidth, double centreX) {
+  if (text.empty()) return nullptr;
   return class_button::create({.width = buttonWidth,
                                .height = stripHeight,
                                .xPosition = centreX,

@@ -79,6 +79,7 @@ class class_popup final : public Menu, public PopupOptions, public std::enable_s
   void makeMessage();
   void makeButtons();
   using Action = std::function<void()> PopupOptions::*;
+  // Nothing without a text.
   std::unique_ptr<class_button> makeButton(const std::string& text, Action action, const char* image,
                                            double width, double centreX);
   // Runs an action of the popup, then closes it unless preventRemove.

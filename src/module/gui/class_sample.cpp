@@ -3,8 +3,8 @@
 #include "data/data.h"
 #include "module/gui/widget.h"
 
-std::unique_ptr<class_sample> class_sample::create(SampleOptions options, platform::Group* parent) {
-  std::unique_ptr<class_sample> made(new class_sample(std::move(options)));
+std::unique_ptr<class_sample> class_sample::create(const SampleOptions& options, platform::Group* parent) {
+  std::unique_ptr<class_sample> made(new class_sample(options));
   made->build(parent);
   return made;
 }

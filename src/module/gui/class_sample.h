@@ -20,7 +20,8 @@ struct SampleOptions {
 // touches on its parts, and the contract's placement, visibility and removal.
 class class_sample : public SampleOptions {
  public:
-  static std::unique_ptr<class_sample> create(SampleOptions options = {}, platform::Group* parent = nullptr);
+  static std::unique_ptr<class_sample> create(const SampleOptions& options = {},
+                                              platform::Group* parent = nullptr);
   ~class_sample();
   class_sample(const class_sample&) = delete;
   class_sample& operator=(const class_sample&) = delete;
@@ -34,6 +35,6 @@ class class_sample : public SampleOptions {
   platform::Handle<platform::Group> group;
 
  private:
-  explicit class_sample(SampleOptions options) : SampleOptions(std::move(options)) {}
+  explicit class_sample(const SampleOptions& options) : SampleOptions(options) {}
   void build(platform::Group* parent);
 };
