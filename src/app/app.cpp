@@ -9,6 +9,7 @@
 #include "app/settings.h"
 #include "boot/boot.h"
 #include "data/data.h"
+#include "menu/register/register_slots.h"
 #include "module/gateway_manager.h"
 #include "module/gui/toolkit_slots.h"
 #include "module/hooks.h"
@@ -127,6 +128,7 @@ int runClient(const Options& options) {
   Backends backends(options, runtime);
   toolkit_slots::install();
   textbox_slots::install();
+  register_slots::install();
   const auto content = boot::start(boot::config::systemMachine(backends.monitorWindow()), bootHooks());
   if (!content) return 1;
   backends.applyContent(*content);

@@ -1,0 +1,20 @@
+#include "menu/register/register_slots.h"
+
+#include "menu/register/pannel_server_list.h"
+#include "menu/register/server_box.h"
+#include "module/hooks.h"
+
+namespace register_slots {
+
+void install() {
+  hooks::ServerList& list = hooks::slots().serverList;
+  list.init = [](const hooks::ServerListOptions& options) -> std::shared_ptr<hooks::ServerListPanel> {
+    return pannel_server_list::init(
+        {.mode = options.mode, .hasBackground = options.hasBackground, .preventClose = options.preventClose});
+  };
+  list.onUserCountUpdate = server_box::onUserCountUpdate;
+  list.onServerStatusUpdate = server_box::onServerStatusUpdate;
+  list.onServerTimeUpdate = server_box::onServerTimeUpdate;
+}
+
+}  // namespace register_slots
