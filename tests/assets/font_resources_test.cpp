@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <optional>
@@ -78,6 +79,21 @@ TEST(FontResources, EveryFontHasItsImageAndGlyphData) {
       const bool space = full && i + 1 == 301;
       EXPECT_EQ(hasInk(r, *image), !space) << "frame " << i + 1;
     }
+  }
+}
+
+// The message boxes are light, so the fonts made for them draw dark; every
+// other font is white for its text colour to tint.
+TEST(FontResources, BoxFontsAreDarkAndTheOthersWhite) {
+  for (const auto& font : call_fonts::fonts) {
+    SCOPED_TRACE(std::string(font.name));
+    const auto image = readPng(folder + std::string(font.name) + ".png");
+    ASSERT_TRUE(image);
+    int brightest = 0;
+    for (size_t i = 0; i < image->rgba.size(); i += 4)
+      if (image->rgba[i + 3] != 0) brightest = std::max<int>(brightest, image->rgba[i]);
+    const bool box = std::string_view(font.name).ends_with("_box");
+    EXPECT_EQ(brightest < 100, box);
   }
 }
 

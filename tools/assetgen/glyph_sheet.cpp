@@ -40,12 +40,15 @@ std::string glyphSheetJson(const GlyphSheet& sheet) {
 
 Canvas paintGlyphs(const GlyphSheet& sheet, const GlyphSet& set, GlyphStyle style) {
   constexpr Rgba shade{190, 190, 190, 255};
+  constexpr Rgba ink{48, 48, 64, 255};
   Canvas canvas(sheet.width, sheet.height);
   for (size_t i = 0; i < set.glyphs.size() && i < sheet.frames.size(); ++i) {
     const auto& glyph = set.glyphs[i];
     const Frame& frame = sheet.frames[i];
     for (int y = 0; y < frame.height; ++y) {
-      const Rgba light = style == GlyphStyle::Shaded && y >= set.shadeRow ? shade : white;
+      const Rgba light = style == GlyphStyle::Ink                           ? ink
+                         : style == GlyphStyle::Shaded && y >= set.shadeRow ? shade
+                                                                            : white;
       for (int x = 0; x < frame.width; ++x) {
         if (glyph.ink.at(x, y))
           canvas.set(frame.x + x, frame.y + y, light);

@@ -40,6 +40,7 @@ std::string glyphSheetJson(const GlyphSheet& sheet);
 enum class GlyphStyle {
   White,   // white glyph; outlines, if any, black
   Shaded,  // as White, the lower half of each glyph light grey
+  Ink,     // dark glyph, for text on the light message boxes
 };
 
 Canvas paintGlyphs(const GlyphSheet& sheet, const GlyphSet& set, GlyphStyle style);
