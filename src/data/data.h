@@ -151,6 +151,10 @@ struct Data {
   // The idle check's full-screen touch catcher, kept in front of modal layers.
   platform::Handle<platform::DisplayObject> interactionHitbox;
 
+  // ---- keyboard ----
+  std::string keyboardLanguage;  // of the run: set at the first opening, changed by the space-bar swipe
+  bool hotKeysOff = false;       // a keyboard is open: the world and the developer keys ignore keys
+
   // ---- world start-up: the rest of the join reply ----
   bool isStartingUp = false;
   bool wildDuelSent = false;
