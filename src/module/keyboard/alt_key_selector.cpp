@@ -88,10 +88,18 @@ const std::map<std::string, Table, std::less<>>& variantTables() {
   return all;
 }
 
+// The small form of a variant. The case mapping of the text functions keeps
+// to the font's characters, and these capitals lie outside them.
+std::string small(const std::string& variant) {
+  static const std::map<std::string, std::string, std::less<>> outside = {
+      {"Ė", "ė"}, {"Ī", "ī"}, {"Ō", "ō"}, {"Œ", "œ"}, {"Č", "č"}, {"Š", "š"}, {"Ÿ", "ÿ"}};
+  const auto found = outside.find(variant);
+  return found == outside.end() ? platform::utf8::lower(variant) : found->second;
+}
+
 }  // namespace
 
 std::vector<std::string> alt_key_selector::variants(std::string_view language, std::string_view key) {
-  using platform::utf8::lower;
   using platform::utf8::upper;
   const auto tables = variantTables().find(language);
   if (tables == variantTables().end()) return {};
@@ -101,9 +109,9 @@ std::vector<std::string> alt_key_selector::variants(std::string_view language, s
   const auto found = tables->second.find(capital);
   if (found == tables->second.end()) return {};
   if (capital == key) return found->second;
-  std::vector<std::string> small;
-  for (const std::string& variant : found->second) small.push_back(lower(variant));
-  return small;
+  std::vector<std::string> lowered;
+  for (const std::string& variant : found->second) lowered.push_back(small(variant));
+  return lowered;
 }
 
 std::unique_ptr<alt_key_selector> alt_key_selector::create(AltKeySelectorOptions options) {
