@@ -127,7 +127,10 @@ int SystemEntry::previewCursor() const {
 
 void SystemEntry::showPreview(int cursor) {
   if (preview->cursor) preview->cursor->position = cursor;
-  preview->setText(field->text());
+  // What an input method is still composing shows at the caret, before it is typed.
+  const std::string typed = field->text();
+  const int caret = field->selection().start;
+  preview->setText(utf8::sub(typed, 1, caret) + field->composition() + utf8::sub(typed, caret + 1));
   if (preview->cursor && preview->cursor->rect) {
     preview->cursor->rect->alpha = 1;
     preview->cursorTouched = true;

@@ -104,6 +104,19 @@ TEST_F(SystemEntryTest, ThePreviewGrowsWithItsLinesAfterTheFirstChange) {
   EXPECT_EQ(entry().tapToEnd->height, 2 + 12 * lines);
 }
 
+TEST_F(SystemEntryTest, ACompositionShowsAtTheCaretUntilItIsTyped) {
+  open({.initialText = "ab"});
+  field().setSelection(1, 1);
+  frames(2);
+  field().compose("に");
+  frames(1);
+  EXPECT_EQ(entry().preview->text, "aにb");
+  field().type("に");
+  frames(1);
+  EXPECT_EQ(entry().preview->text, "aにb");
+  EXPECT_EQ(field().text(), "aにb");
+}
+
 TEST_F(SystemEntryTest, LosingTheFocusOtherwiseTakesItBack) {
   open();
   platform::textInput().setFocus(nullptr);
