@@ -3,6 +3,7 @@
 #include <array>
 
 #include "module/language_table.h"
+#include "module/text_color.h"
 
 namespace {
 
@@ -81,7 +82,7 @@ void popup_rights::makeTitleExtras() {
 }
 
 void popup_rights::makeMessage() {
-  messageText = newText("font_5normal_box", language_table::pick(texts, language).message,
+  messageText = newText("font_5normal_box", inBlack(language_table::pick(texts, language).message),
                         {.width = messageBack->width - 8,
                          .textAlign = pixel_font_box::Align::Left,
                          .letterSpacing = 1,

@@ -115,9 +115,13 @@ TEST_F(FirstStart, AKnownDeviceGoesStraightToItsServerAndOnlyTheTestCodeLogsADev
   ask(*gateway, {{"action", "loginDevice"}, {"deviceId", device}, {"email", "player@example.org"}},
       "loginDevice");
   bool completed = false;
-  gateway->functionList().set("loginCompleteDevice", [&](Json&) { completed = true; });
+  std::string refusal;
+  gateway->functionList().set("loginCompleteDevice", [&](Json& reply) {
+    refusal = json::getString(reply, "result_msg");
+    completed = refusal.empty();
+  });
   gateway->send({{"action", "loginCompleteDevice"}, {"deviceId", device}, {"token", "000000"}});
-  ASSERT_TRUE(pumpUntil([&] { return servers->gateway().received("loginCompleteDevice").size() == 1; }));
+  ASSERT_TRUE(pumpUntil([&] { return refusal == "token_wrong"; }));
   EXPECT_FALSE(servers->knowsDevice(device));
   gateway->send(
       {{"action", "loginCompleteDevice"}, {"deviceId", device}, {"token", TestServers::verificationCode}});

@@ -108,7 +108,12 @@ void TestServers::installGateway() {
   });
   gateway.on("loginDevice", [](Peer& peer, const Json&) { peer.send({{"action", "loginDevice"}}); });
   gateway.on("loginCompleteDevice", [this](Peer& peer, const Json& message) {
-    if (json::getString(message, "token") != verificationCode) return;  // a wrong code gets no answer
+    const std::string token = json::getString(message, "token");
+    if (token != verificationCode) {
+      const char* result = token == expiredCode ? "token_expired" : "token_wrong";
+      peer.send({{"action", "loginCompleteDevice"}, {"result_msg", result}});
+      return;
+    }
     remember(json::getString(message, "deviceId"), liveServerId);
     peer.send({{"action", "loginCompleteDevice"}});
   });

@@ -46,6 +46,8 @@ class TestServers {
  public:
   // The code "loginCompleteDevice" accepts.
   static constexpr std::string_view verificationCode = "123456";
+  // The code "loginCompleteDevice" finds expired; every other code is wrong.
+  static constexpr std::string_view expiredCode = "654321";
   static constexpr std::string_view liveServerId = "LIV01";
   static constexpr std::string_view devServerId = "DEV01";
   static constexpr std::string_view downloadToken = "fixture-download-token";

@@ -1,12 +1,17 @@
 #include "menu/register/register_slots.h"
 
 #include "menu/register/pannel_server_list.h"
+#include "menu/register/register_screen.h"
 #include "menu/register/server_box.h"
 #include "module/hooks.h"
 
 namespace register_slots {
 
 void install() {
+  hooks::RegisterScreen& screen = hooks::slots().registerScreen;
+  screen.setSocket = register_screen::setSocket;
+  screen.init = []() -> std::shared_ptr<Menu> { return register_screen::init(); };
+  screen.removeLoginTouchBlock = register_screen::removeLoginTouchBlock;
   hooks::ServerList& list = hooks::slots().serverList;
   list.init = [](const hooks::ServerListOptions& options) -> std::shared_ptr<hooks::ServerListPanel> {
     return pannel_server_list::init(

@@ -1,6 +1,6 @@
 #pragma once
 
-// Puts the server list into the session's hook slots.
+// Puts the title screen and the server list into the session's hook slots.
 namespace register_slots {
 
 void install();

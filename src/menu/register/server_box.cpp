@@ -7,18 +7,14 @@
 #include "module/gui/widget.h"
 #include "module/pixelFont/pixel_font_box.h"
 #include "module/sound_service.h"
+#include "module/text_color.h"
 #include "platform/files.h"
 
 namespace {
 
 using pixel_font_box::Align;
 
-constexpr const char* black = "<span color={0,0,0}>";
 constexpr std::string_view flagFolder = "assets/images/gui/flags";
-
-std::string inBlack(const std::string& text) {
-  return black + text + "</span>";
-}
 
 std::string wholeNumber(double value) {
   return std::to_string(static_cast<long long>(std::llround(value)));
@@ -87,8 +83,8 @@ void server_box::build(::scrollView& parent) {
   setSelection(false);
   makeId();
   const double nameX = makeFlag();
-  serverName =
-      text("font_5normal_box", json::getString(serverData, "serverName"), {.textAlign = Align::Left});
+  serverName = text("font_5normal_box", inBlack(json::getString(serverData, "serverName")),
+                    {.textAlign = Align::Left});
   serverName->setPosition(nameX, 6, 0, 0.5);
   makeClock(nameX);
   userCountText = text("font_5normal", "", {.textAlign = Align::Right});

@@ -9,6 +9,7 @@
 #include "module/hooks.h"
 #include "module/language_table.h"
 #include "module/pixelFont/pixel_font_box.h"
+#include "module/text_color.h"
 #include "platform/runtime.h"
 #include "platform/system.h"
 
@@ -161,7 +162,7 @@ void popup_terms::makeMessage() {
   bob->anchorX = bob->anchorY = 1;
   bob->x = boxWidth - 4;
   bob->y = boxHeight;
-  messageText = newText("font_5normal_box", words.upperMessage,
+  messageText = newText("font_5normal_box", inBlack(words.upperMessage),
                         {.width = boxWidth - 8,
                          .textAlign = Align::Left,
                          .letterSpacing = 1,
@@ -175,7 +176,7 @@ void popup_terms::makeMessage() {
   linkGroup->y = linksTop;
   makeLink(0, words.termsLink, settings().termsUrl);
   makeLink(15, words.privacyLink, settings().privacyUrl);
-  messageTextLower = newText("font_5normal_box", words.lowerMessage,
+  messageTextLower = newText("font_5normal_box", inBlack(words.lowerMessage),
                              {.width = boxWidth - 40,
                               .textAlign = Align::Left,
                               .letterSpacing = 1,

@@ -2,11 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "../gui/gui_fixture.h"
+#include "../gui/screen_fixture.h"
 #include "app/settings.h"
 #include "data/data.h"
 #include "module/hooks.h"
 #include "module/popup_rights.h"
+#include "module/text_color.h"
 #include "platform/system.h"
 #include "support/hook_recorder.h"
 
@@ -14,21 +15,15 @@ namespace {
 
 // The popup on a 480 x 320 screen at scale 2; the warning goes to a
 // recorded popup, and addresses to a recording opener.
-class PopupTermsTest : public TextGuiTest {
+class PopupTermsTest : public ScreenTest {
  protected:
   std::vector<hooks::PopupOptions> warnings;
   std::vector<std::shared_ptr<support::RecordedMenu>> warningMenus;
   std::vector<std::string> opened;
 
   void SetUp() override {
-    TextGuiTest::SetUp();
-    resetData();
+    ScreenTest::SetUp();
     resetSettings();
-    Data& d = data();
-    d.contentWidth = 480;
-    d.contentHeight = 320;
-    d.scaleN = 2;
-    d.resetDisplayInfo();
     hooks::slots().toolkit.newPopup = [this](const hooks::PopupOptions& options) {
       warnings.push_back(options);
       warningMenus.push_back(support::openMenu("warning", options.onCancel));
@@ -42,8 +37,7 @@ class PopupTermsTest : public TextGuiTest {
   void TearDown() override {
     platform::os::setUrlOpener({});
     hooks::resetSlots();
-    resetData();
-    TextGuiTest::TearDown();
+    ScreenTest::TearDown();
   }
 
   std::shared_ptr<popup_terms> open(bool preventRemove) {
@@ -52,18 +46,9 @@ class PopupTermsTest : public TextGuiTest {
                                 .onCancel = note("cancel"),
                                 .preventRemove = preventRemove});
   }
-  void tap(const platform::DisplayObject& object) {
-    const platform::Bounds b = object.contentBounds();
-    tapAt((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
-  }
-  void tapAt(double x, double y) {
-    touch(platform::TouchPhase::Began, x, y);
-    touch(platform::TouchPhase::Ended, x, y);
-  }
-  void escape() {
-    rt.input().key({.phase = platform::KeyPhase::Up, .keyName = "escape"});
-    frames(1);
-  }
+  void tap(const platform::DisplayObject& object) { tapOn(object); }
+  void tapAt(double x, double y) { ScreenTest::tap(x, y); }
+  void escape() { key(platform::KeyPhase::Up, "escape"); }
   static bool listed(const Menu* menu) {
     for (const auto& entry : data().menus)
       if (entry.get() == menu) return true;
@@ -159,7 +144,7 @@ TEST_F(PopupTermsTest, TextsFollowTheLanguageAndTheUpperMessageIsRevealed) {
   const auto popup = popup_terms::create({.language = "DE", .preventRemove = true});
   EXPECT_EQ(popup->titleText->text, "Bedingungen akzeptieren");
   EXPECT_EQ(popup->messageText->text,
-            "Um spielen zu können, musst du unsere Richtlinien lesen und zustimmen.");
+            inBlack("Um spielen zu können, musst du unsere Richtlinien lesen und zustimmen."));
   EXPECT_TRUE(popup->messageText->letterBlending);
   EXPECT_EQ(termsTexts("XX").language, "EN-US");
   // The panel stands centred on the display's centre x, 5 above its middle.
