@@ -19,6 +19,10 @@
 #include "platform/shapes.h"
 #include "platform/timer.h"
 
+namespace platform {
+struct ImageSheet;
+}
+
 // A tile of the world grid.
 struct TilePos {
   int x = 0;
@@ -219,6 +223,8 @@ struct Data {
   std::map<std::string, SoundChannel> soundChannels;
 
   // ---- resources ----
+  // Image sheets by image path, shared by every actor; the cache only grows.
+  std::map<std::string, std::shared_ptr<const platform::ImageSheet>> sheets;
   TimerList timers;
   std::map<std::string, platform::TimerHandle> spawnTimers;  // by "<map id>_<spawn point>"
   BadWords badWords;
@@ -248,6 +254,9 @@ struct Data {
   std::string convertText(std::string_view text) const;
   // True when the name contains no listed word.
   bool checkName(std::string_view name) const;
+  // Builds the sheets of a preload list's sprite and avatar entries that
+  // `sheets` lacks; other entries and missing images are skipped.
+  void preloadSheets(const Json& list);
   // Rebuilds both inventories from the server's inventory rows.
   void loadInventoryData(const Json& rows);
   // Arrival tiles of the player and the follower after a transition rectangle.
