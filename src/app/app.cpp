@@ -21,6 +21,7 @@
 #include "platform/runtime.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/services.h"
+#include "scene/world/startup_entry.h"
 
 namespace {
 
@@ -127,6 +128,7 @@ int runClient(const Options& options) {
   platform::Runtime& runtime = platform::resetRuntime(platform::Clock::Mode::Wall);
   Backends backends(options, runtime);
   toolkit_slots::install();
+  hooks::slots().world.roadChoice = startup::roadChoice;
   textbox_slots::install();
   register_slots::install();
   const auto content = boot::start(boot::config::systemMachine(backends.monitorWindow()), bootHooks());

@@ -90,7 +90,8 @@ TEST_F(FirstStart, ANewDeviceRegistersLogsInJoinsAndTicks) {
   const Json needed =
       ask(*assets, {{"action", "requestAssets"}, {"deviceId", device}}, "requestAssetsResponse");
   EXPECT_EQ(json::getString(needed, "uniqueToken"), TestServers::downloadToken);
-  EXPECT_TRUE(json::getObject(needed, "neededAssets").empty());
+  // A client that holds nothing gets the starter packs.
+  EXPECT_EQ(json::getObject(needed, "neededAssets")["actor"], "starterpack");
 
   EXPECT_EQ(servers->game().received("join").size(), 1u);
   EXPECT_FALSE(console.contains("Unknown"));

@@ -7,11 +7,13 @@
 #include "boot/boot.h"
 #include "data/data.h"
 #include "module/client.h"
+#include "module/fileserver.h"
 #include "module/gateway_manager.h"
 #include "module/hooks.h"
 #include "platform/files.h"
 #include "platform/runtime.h"
 #include "scene/world/startup.h"
+#include "scene/world/startup_entry.h"
 #include "support/pump.h"
 
 namespace support {
@@ -20,6 +22,8 @@ void resetSession() {
   gateway_manager::reset();
   client::reset();
   startup::reset();
+  startup::resetEntrySlots();
+  fileserver::reset();
   hooks::resetSlots();
 }
 
@@ -39,6 +43,9 @@ Harness::Harness(HarnessOptions options) {
   s.assetPortDev = servers_->assetDev().port();
   s.probeHost = "127.0.0.1";
   s.probePort = servers_->probePort();
+  s.downloadHostLive = s.downloadHostDev = "localhost";
+  s.downloadPort = servers_->files().port();
+  s.caFile = servers_->files().certificateFile().string();
 }
 
 Harness::~Harness() {

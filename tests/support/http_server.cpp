@@ -224,7 +224,15 @@ class Channel {
 
   void send(std::string_view plain) {
     if (ssl == nullptr) return tcp.send(plain);
-    if (SSL_write(ssl, plain.data(), static_cast<int>(plain.size())) <= 0) ERR_clear_error();
+    // One write takes at most one record's worth of a long answer.
+    while (!plain.empty()) {
+      const int written = SSL_write(ssl, plain.data(), static_cast<int>(plain.size()));
+      if (written <= 0) {
+        ERR_clear_error();
+        break;
+      }
+      plain.remove_prefix(static_cast<size_t>(written));
+    }
     flushEncrypted();
   }
 
@@ -321,6 +329,12 @@ void Connection::refuse(int status) {
 
 bool Connection::readRequest(HttpServer::Impl& server) {
   if (!channel.receive(input)) return false;
+  // A request begins with its method; anything else (a TLS greeting to a
+  // plain-HTTP server) is refused at once, as real servers do.
+  if (!input.empty() && std::isalpha(static_cast<unsigned char>(input[0])) == 0) {
+    refuse(400);
+    return true;
+  }
   const size_t headEnd = input.find("\r\n\r\n");
   if (headEnd == std::string::npos) {
     if (input.size() > headerLimit) refuse(431);

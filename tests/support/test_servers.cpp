@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "app/settings.h"
+#include "support/world_assets.h"
 
 namespace support {
 namespace {
@@ -139,10 +140,10 @@ void TestServers::installGame() {
 }
 
 void TestServers::installAssets(LinkServer& server) {
-  server.on("requestAssets", [](Peer& peer, const Json&) {
+  server.on("requestAssets", [this](Peer& peer, const Json& message) {
     peer.send({{"action", "requestAssetsResponse"},
                {"uniqueToken", downloadToken},
-               {"neededAssets", Json::object()}});
+               {"neededAssets", neededAssets(fixture, message)}});
   });
 }
 
@@ -152,8 +153,9 @@ void TestServers::installFiles() {
     if (options.log) options.log("file server: GET /data file-name=" + name);
     if (request.header("unique-token") != downloadToken) return HttpServerResponse{.status = 403};
     const auto found = downloads.find(name);
-    if (found == downloads.end()) return HttpServerResponse{.status = 404};
-    return HttpServerResponse{.status = 200, .body = found->second};
+    if (found != downloads.end()) return HttpServerResponse{.status = 200, .body = found->second};
+    const auto body = downloadBody(fixture, request);
+    return body ? HttpServerResponse{.status = 200, .body = *body} : HttpServerResponse{.status = 404};
   });
 }
 

@@ -73,7 +73,7 @@ class TestServers {
   Json serverData() const;
   // Devices that registered or logged in by code, with their last server.
   bool knowsDevice(const std::string& deviceId) const;
-  // Files the file server answers by "file-name" (plain bytes for now).
+  // Files the file server answers by "file-name" in place of the fixture world's own.
   void addDownload(const std::string& fileName, std::string bytes) { downloads[fileName] = std::move(bytes); }
 
   // One round: every server accepts, reads, answers and writes what is ready.

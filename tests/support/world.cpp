@@ -2,6 +2,8 @@
 
 #include <ctime>
 
+#include "support/world_assets.h"
+
 namespace support {
 namespace {
 
@@ -51,12 +53,19 @@ Json partyEvo(int uniqueId, int evoId, int level) {
 Json standardPlayer() {
   return {
       {"customization",
-       {{"body_type", 1},
+       {{"gender", "male"},
+        {"body_type", 1},
         {"skin_color", 1},
+        {"mimic", 1},
+        {"eye_color_left", 1},
+        {"eye_color_right", 1},
         {"hair", 301},
-        {"hair_color", 2},
-        {"shirt", 302},
-        {"pants", 303}}},
+        {"hair_color", "brown"},
+        {"clothes", 302},
+        {"hat", 303},
+        {"facialhair", 0},
+        {"makeup", 0},
+        {"accessoires", Json::array()}}},
       {"preferences",
        {{"user_language", "EN-US"},
         {"music_on", true},
@@ -86,7 +95,8 @@ Json standardPlayer() {
         {"player_hidden", false},
         {"shop_limits", Json::object()},
         {"user_titles", Json::array({1})},
-        {"other_data", ""}}},
+        {"other_data", ""},
+        {"terms_accepted", true}}},
       {"notification", Json::array()},
       {"accountSecured", false},
       {"duelDoneList", Json::array()},
@@ -148,9 +158,10 @@ World World::standard() {
       .addItem(90, "Egg", "egg")
       .addItem(249, "Essence", "material");
   world.addCustomizationPart(301, "hair")
-      .addCustomizationPart(302, "shirt")
-      .addCustomizationPart(303, "pants");
+      .addCustomizationPart(302, "clothes")
+      .addCustomizationPart(303, "hat");
   world.addAudio(1, "town").addAudio(2, "route").addAudio(3, "battle");
+  useGeneratedAudio(world);
   world.addSprite(101, 32, 32).addSprite(102, 32, 32).addSprite(103, 32, 32);
   world.table("catalogState")["1"] = {{"state_id", 1}, {"state_name", localized("Poisoned")}};
   world.table("catalogAbility")["1"] = {{"ability_id", 1}, {"ability_name", localized("Static")}};
@@ -185,8 +196,9 @@ World& World::addItem(int id, const std::string& name, const std::string& catego
 }
 
 World& World::addCustomizationPart(int id, const std::string& type) {
-  table("catalogCustomization")[key(id)] = {{"part_id", id}, {"type", type},  {"ver", 1},
-                                            {"top", false},  {"back", false}, {"cutoffhair", false}};
+  table("catalogCustomization")[key(id)] = {
+      {"part_id", id}, {"customization_id", id}, {"type", type},  {"category", type},
+      {"ver", 1},      {"top", false},           {"back", false}, {"cutoffhair", false}};
   return *this;
 }
 
