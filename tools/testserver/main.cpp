@@ -103,7 +103,7 @@ int main(int argc, char** argv) {
   say(address("game server", servers->game().port()));
   say(address("asset server (live)", servers->assetLive().port()));
   say(address("asset server (development)", servers->assetDev().port()));
-  say("file server: " + servers->files().url("/data") + " (plain files by file-name; bundles come later)");
+  say("file server: " + servers->files().url("/data") + " (the fixture world's bundles and sounds)");
   say(address("probe listener", servers->probePort()));
 
   std::signal(SIGINT, requestStop);

@@ -95,6 +95,7 @@ void loadAndEnter() {
 }
 
 void enterWorld() {
+  fileserver::loadGeo();  // also on the road without a download
   music::importMusic();
   Json& playerData = data().playerData;
   if (json::getString(misc(), "other_data") == "forceDownload") {
