@@ -59,8 +59,7 @@ Canvas nameBoxEnd() {
 // (left, middle, right; top, middle, bottom).
 Canvas framePiece(int column, int row, bool held) {
   Canvas canvas(5, 5);
-  const Rgba fill = held ? greyLight : paper;
-  canvas.fillRect(0, 0, 5, 5, fill);
+  canvas.fillRect(0, 0, 5, 5, held ? greyLight : paper);
   if (row == 0) canvas.fillRect(0, 0, 5, 1, ink);
   if (row == 2) canvas.fillRect(0, 4, 5, 1, ink);
   if (row == 2 && !held) canvas.fillRect(0, 3, 5, 1, grey);
@@ -73,25 +72,30 @@ bool generateButtonParts(Output& out) {
   static constexpr std::string_view rows[3][3] = {{"top_left", "top", "top_right"},
                                                   {"left", "center", "right"},
                                                   {"bottom_left", "bottom", "bottom_right"}};
-  for (int row = 0; row < 3; ++row)
-    for (int column = 0; column < 3; ++column)
+  for (int row = 0; row < 3; ++row) {
+    for (int column = 0; column < 3; ++column) {
       for (const bool held : {false, true}) {
         const std::string name =
             folder + "buttonParts/" + std::string(rows[row][column]) + (held ? "_h" : "");
         if (!out.writePng(name + ".png", framePiece(column, row, held))) return false;
       }
+    }
+  }
   return true;
 }
+
+// The box fonts draw dark letters on the light bubbles.
+constexpr Rgba bubbleFill = paper;
 
 // A speech bubble: a body with a wedge below it at tailX pointing down.
 Canvas bubbleWithTail(int width, int height, int tailX) {
   Canvas canvas(width, height);
   const int body = height - tailHeight;
-  roundedPanel(canvas, 0, 0, width, body, 2, ink, paper);
+  roundedPanel(canvas, 0, 0, width, body, 2, ink, bubbleFill);
   for (int i = 0; i < tailHeight; ++i) {
     const int half = tailHeight - 1 - i;
     canvas.fillRect(tailX - half, body - 1 + i, 2 * half + 1, 1, ink);
-    if (half > 0) canvas.fillRect(tailX - half + 1, body - 1 + i, 2 * half - 1, 1, paper);
+    if (half > 0) canvas.fillRect(tailX - half + 1, body - 1 + i, 2 * half - 1, 1, bubbleFill);
   }
   return canvas;
 }
@@ -100,13 +104,13 @@ Canvas bubbleWithTail(int width, int height, int tailX) {
 Canvas bubbleAtEdge(int width, int height, bool left) {
   Canvas canvas(width, height);
   const int bodyLeft = left ? tailHeight : 0;
-  roundedPanel(canvas, bodyLeft, 0, width - tailHeight, height, 2, ink, paper);
+  roundedPanel(canvas, bodyLeft, 0, width - tailHeight, height, 2, ink, bubbleFill);
   const int middle = height / 2;
   for (int i = 0; i < tailHeight; ++i) {
     const int half = i;  // the wedge widens towards the body
     const int x = left ? i : width - 1 - i;
     canvas.fillRect(x, middle - half, 1, 2 * half + 1, ink);
-    if (half > 0) canvas.fillRect(x, middle - half + 1, 1, 2 * half - 1, paper);
+    if (half > 0) canvas.fillRect(x, middle - half + 1, 1, 2 * half - 1, bubbleFill);
   }
   return canvas;
 }

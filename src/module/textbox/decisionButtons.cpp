@@ -35,10 +35,12 @@ void decisionButtons::build(platform::Group* parent) {
   groupNormal = makeFrame("");
   groupHold = makeFrame("_h");
   groupHold->isVisible = false;
-  if (blocked)
-    for (size_t i = 0; i < groupNormal->numChildren(); ++i)
-      static_cast<platform::Shape&>(groupNormal->child(i))
-          .setFillColor(blockedTint, blockedTint, blockedTint);
+  if (blocked) {
+    for (size_t i = 0; i < groupNormal->numChildren(); ++i) {
+      auto& piece = static_cast<platform::Shape&>(groupNormal->child(i));
+      piece.setFillColor(blockedTint, blockedTint, blockedTint);
+    }
+  }
   theText->insertInto(*own);  // on top of both frames
   makeHitbox();
 }

@@ -169,10 +169,11 @@ void textboxClass::setTaps(const DialogOptions& options) {
   }
   hideTime = options.hideTime > 0 ? options.hideTime : 0;
   if (hideTime > 0) tapStop = true;
-  if (tapStop)
+  if (tapStop) {
     theText->pauseButton();
-  else
+  } else {
     theText->startButton();
+  }
 }
 
 void textboxClass::show(const DialogOptions& options) {

@@ -30,7 +30,7 @@ platform::Handle<textboxClassBasic>& newest() {
 
 std::unique_ptr<textboxClassBasic> textboxClassBasic::create(TextboxBasicOptions options,
                                                              platform::Group* parent) {
-  std::unique_ptr<textboxClassBasic> made(new textboxClassBasic(std::move(options)));
+  std::unique_ptr<textboxClassBasic> made(new textboxClassBasic(options));
   made->build(parent);
   newest() = made.get();
   return made;
@@ -108,10 +108,11 @@ void textboxClassBasic::loadText(const DialogOptions& options) {
   nameGroup->y = 0;
   actionData = options.actionData;
   showName = !options.name.empty();
-  if (options.showX)
+  if (options.showX) {
     showSpeakingActor(*options.showX, options.showY.value_or(0));
-  else if (polygon)
+  } else if (polygon) {
     polygon->removeSelf();
+  }
   theText->setText(options.text);
   theText->noAdvance = actionData.has_value();
   theText->drawText();
@@ -142,11 +143,12 @@ void textboxClassBasic::onLineEnd() {
     theText->pause();
   }
   textFinished = true;
-  if (hideTime > 0)
+  if (hideTime > 0) {
     hideTimer = platform::timer::performWithDelay(hideTime, [this](const platform::TimerEvent&) {
       hideTime = 0;
       hideBox();
     });
+  }
   if (actionData) showButtons();
 }
 

@@ -75,7 +75,7 @@ class textboxClassBasic : public TextboxBasicOptions {
   const platform::Lifetime& lifetime() const { return life; }
 
  private:
-  explicit textboxClassBasic(TextboxBasicOptions options) : TextboxBasicOptions(std::move(options)) {}
+  explicit textboxClassBasic(const TextboxBasicOptions& options) : TextboxBasicOptions(options) {}
   void build(platform::Group* parent);
   void makeNameTag();
   void makePageText();

@@ -60,15 +60,7 @@ class SpeechBubble : public TextboxTest {
       log.push_back(number ? "answer:" + std::to_string(*number) : "called");
     };
   }
-  void press(const platform::DisplayObject& area) {
-    const platform::Point at = centre(area);
-    touch(TouchPhase::Began, at.x, at.y);
-  }
-  void choose(const platform::DisplayObject& area) {
-    const platform::Point at = centre(area);
-    touch(TouchPhase::Began, at.x, at.y);
-    touch(TouchPhase::Ended, at.x, at.y);
-  }
+  void choose(const platform::DisplayObject& area) { tapOn(area); }
   void keyPress(const std::string& name) {
     key(KeyPhase::Down, name);
     key(KeyPhase::Up, name);
