@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "module/bundle.h"
+#include "module/assets/bundle.h"
 #include "platform/crypto.h"
 #include "platform/files.h"
 #include "platform/temp_folder.h"

@@ -3,7 +3,7 @@
 #include <chrono>
 
 #include "app/settings.h"
-#include "module/socket_manager.h"
+#include "module/net/socket_manager.h"
 #include "support/link_server.h"
 #include "support/pump.h"
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "module/socket_manager.h"
+#include "module/net/socket_manager.h"
 #include "platform/console.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <chrono>
 
 #include "data/data.h"
-#include "module/loadsave.h"
+#include "module/assets/loadsave.h"
 #include "platform/files.h"
 #include "platform/process.h"
 #include "platform/system.h"

@@ -4,7 +4,7 @@
 
 #include "boot/scale.h"
 #include "data/data.h"
-#include "module/loadsave.h"
+#include "module/assets/loadsave.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/system.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "app/settings.h"
-#include "module/loadsave.h"
+#include "module/assets/loadsave.h"
 #include "platform/console.h"
 #include "platform/crypto.h"
 

@@ -17,7 +17,7 @@ class socket_manager;
 // would otherwise see nothing.
 namespace hooks {
 
-// ---- the status box (module/infobox) ----
+// ---- the status box (module/popups/infobox) ----
 struct StatusBoxOptions {
   std::string modus = "connect";  // "connect", "reconnect" or "discord"
   std::string text{};

@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
-#include "../platform/temp_folder.h"
 #include "app/app.h"
 #include "app/settings.h"
 #include "data/data.h"
-#include "module/loadsave.h"
+#include "module/assets/loadsave.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/runtime.h"
 #include "platform/system.h"
+#include "platform/temp_folder.h"
 
 namespace files = platform::files;
 

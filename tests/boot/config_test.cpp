@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "../platform/temp_folder.h"
 #include "data/data.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/null/null_window.h"
 #include "platform/system.h"
+#include "platform/temp_folder.h"
 
 namespace files = platform::files;
 using boot::config::ContentSettings;

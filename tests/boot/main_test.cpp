@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "../platform/temp_folder.h"
 #include "data/data.h"
-#include "module/loadsave.h"
+#include "module/assets/loadsave.h"
 #include "platform/files.h"
 #include "platform/system.h"
+#include "platform/temp_folder.h"
 
 namespace files = platform::files;
 using platform::Folder;

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "../platform/temp_folder.h"
 #include "platform/console.h"
 #include "platform/files.h"
+#include "platform/temp_folder.h"
 
 namespace files = platform::files;
 

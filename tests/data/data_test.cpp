@@ -4,11 +4,11 @@
 
 #include <set>
 
-#include "../platform/temp_folder.h"
 #include "app/settings.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/runtime.h"
+#include "platform/temp_folder.h"
 
 namespace {
 

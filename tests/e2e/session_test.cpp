@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "data/data.h"
-#include "module/client.h"
-#include "module/gateway_manager.h"
-#include "module/socket_manager.h"
+#include "module/net/client.h"
+#include "module/net/gateway_manager.h"
+#include "module/net/socket_manager.h"
 #include "support/harness.h"
 
 // A whole session against the scripted servers, with nothing behind the

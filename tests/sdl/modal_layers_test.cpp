@@ -5,8 +5,8 @@
 
 #include "data/data.h"
 #include "module/gui/class_popup.h"
-#include "module/infobox/infobox.h"
 #include "module/pixelFont/call_fonts.h"
+#include "module/popups/infobox.h"
 #include "platform/display.h"
 #include "sdl_fixture.h"
 

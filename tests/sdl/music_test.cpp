@@ -1,6 +1,6 @@
 // The music module on the SDL backend (the dummy audio driver in tests), with
 // the generated MP3 resources, so the real decoding path runs.
-#include "module/music.h"
+#include "module/sound/music.h"
 
 #include <gtest/gtest.h>
 

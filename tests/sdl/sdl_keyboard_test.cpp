@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "data/data.h"
-#include "module/keyboard/keyboard.h"
-#include "module/keyboard/pixel_keyboard.h"
+#include "module/input/keyboard/keyboard.h"
+#include "module/input/keyboard/pixel_keyboard.h"
 #include "module/pixelFont/call_fonts.h"
 #include "platform/runtime.h"
 #include "platform/sdl/sdl_backend.h"

@@ -7,9 +7,9 @@
 
 #include "data/data.h"
 #include "menu/register/register_screen.h"
-#include "module/gateway_manager.h"
 #include "module/gui/toolkit_slots.h"
 #include "module/hooks.h"
+#include "module/net/gateway_manager.h"
 #include "platform/files.h"
 #include "sdl_fixture.h"
 

@@ -3,9 +3,9 @@
 #include <functional>
 #include <memory>
 
-#include "../platform/temp_folder.h"
 #include "platform/console.h"
 #include "platform/system.h"
+#include "platform/temp_folder.h"
 #include "support/test_servers.h"
 
 // The real client on the null backend with a fresh documents folder and the

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "module/socket_manager.h"
+#include "module/net/socket_manager.h"
 #include "platform/crypto.h"
 #include "platform/json.h"
 #include "platform/tcp.h"

@@ -4,10 +4,10 @@
 #include <array>
 
 #include "data/data.h"
-#include "module/gateway_manager.h"
 #include "module/language_table.h"
+#include "module/net/gateway_manager.h"
+#include "module/net/socket_manager.h"
 #include "module/pixelFont/pixel_font_box.h"
-#include "module/socket_manager.h"
 #include "platform/console.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "menu/register/pannel_server_list.h"
 #include "module/gui/widget.h"
 #include "module/pixelFont/pixel_font_box.h"
-#include "module/sound_service.h"
+#include "module/sound/sound_service.h"
 #include "module/text_color.h"
 #include "platform/files.h"
 

@@ -4,7 +4,7 @@
 
 #include "module/gui/box_sheets.h"
 #include "module/pixelFont/pixel_font_box.h"
-#include "module/sound_service.h"
+#include "module/sound/sound_service.h"
 #include "platform/input.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "module/gui/widget.h"
 #include "module/pixelFont/pixel_font_box.h"
-#include "module/sound_service.h"
+#include "module/sound/sound_service.h"
 #include "platform/console.h"
 #include "platform/input.h"
 #include "platform/runtime.h"

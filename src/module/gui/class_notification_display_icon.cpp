@@ -5,9 +5,9 @@
 
 #include "data/data.h"
 #include "module/gui/widget.h"
+#include "module/net/socket_manager.h"
 #include "module/pixelFont/pixel_font_box.h"
-#include "module/socket_manager.h"
-#include "module/sound_service.h"
+#include "module/sound/sound_service.h"
 
 namespace {
 

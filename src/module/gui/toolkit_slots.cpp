@@ -3,8 +3,8 @@
 #include "module/gui/class_notification_display_icon.h"
 #include "module/gui/class_popup.h"
 #include "module/hooks.h"
-#include "module/infobox/infobox.h"
 #include "module/pixelFont/call_fonts.h"
+#include "module/popups/infobox.h"
 #include "platform/console.h"
 
 namespace toolkit_slots {

@@ -4,7 +4,7 @@
 
 #include "data/data.h"
 #include "module/pixelFont/pixel_font_box.h"
-#include "module/sound_service.h"
+#include "module/sound/sound_service.h"
 #include "module/textbox/pagingKeys.h"
 #include "platform/console.h"
 #include "platform/display.h"

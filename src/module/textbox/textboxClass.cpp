@@ -3,11 +3,11 @@
 #include <utility>
 
 #include "data/data.h"
-#include "module/client.h"
 #include "module/gui/widget.h"
+#include "module/net/client.h"
+#include "module/net/socket_manager.h"
 #include "module/pixelFont/pixel_font_box.h"
-#include "module/socket_manager.h"
-#include "module/sound_service.h"
+#include "module/sound/sound_service.h"
 #include "module/textbox/pagingKeys.h"
 #include "platform/runtime.h"
 

@@ -1,8 +1,8 @@
 #include "scene/world/startup.h"
 
-#include "module/client.h"
 #include "module/hooks.h"
-#include "module/socket_manager.h"
+#include "module/net/client.h"
+#include "module/net/socket_manager.h"
 #include "platform/timer.h"
 
 namespace startup {

@@ -3,12 +3,12 @@
 #include <memory>
 
 #include "data/data.h"
-#include "module/client.h"
-#include "module/fileserver.h"
+#include "module/assets/fileserver.h"
+#include "module/assets/loadsave.h"
 #include "module/hooks.h"
-#include "module/loadsave.h"
-#include "module/music.h"
-#include "module/socket_manager.h"
+#include "module/net/client.h"
+#include "module/net/socket_manager.h"
+#include "module/sound/music.h"
 #include "platform/console.h"
 #include "platform/timer.h"
 

@@ -5,10 +5,10 @@
 #include <string_view>
 #include <vector>
 
-#include "module/client.h"
+#include "module/assets/loadsave.h"
 #include "module/hooks.h"
-#include "module/loadsave.h"
-#include "module/socket_manager.h"
+#include "module/net/client.h"
+#include "module/net/socket_manager.h"
 #include "platform/console.h"
 #include "scene/world/startup.h"
 

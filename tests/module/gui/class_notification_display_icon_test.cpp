@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "module/socket_manager.h"
+#include "module/net/socket_manager.h"
 #include "screen_fixture.h"
 
 using Badge = class_notification_display_icon;

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "module/client.h"
 #include "module/gui/class_box.h"
+#include "module/net/client.h"
 #include "screen_fixture.h"
 
 using platform::Bounds;

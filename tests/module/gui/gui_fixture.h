@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "module/pixelFont/call_fonts.h"
-#include "module/sound_service.h"
+#include "module/sound/sound_service.h"
 #include "platform/runtime_fixture.h"
 
 // A fresh runtime, touches injected one frame each, and a log that callbacks

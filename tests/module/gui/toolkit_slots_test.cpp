@@ -5,8 +5,8 @@
 #include "app/app.h"
 #include "module/gui/class_popup.h"
 #include "module/hooks.h"
-#include "module/infobox/infobox.h"
-#include "module/socket_manager.h"
+#include "module/net/socket_manager.h"
+#include "module/popups/infobox.h"
 #include "platform/console.h"
 #include "screen_fixture.h"
 

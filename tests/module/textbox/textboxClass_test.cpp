@@ -6,7 +6,7 @@
 #include <string>
 #include <variant>
 
-#include "module/client.h"
+#include "module/net/client.h"
 #include "platform/display.h"
 #include "support/link_server.h"
 #include "support/pump.h"

@@ -1,0 +1,301 @@
+#include "module/assets/fileserver.h"
+
+#include <memory>
+
+#include "app/settings.h"
+#include "data/data.h"
+#include "module/assets/fileserver_detail.h"
+#include "module/assets/loadsave.h"
+#include "module/hooks.h"
+#include "module/net/socket_manager.h"
+#include "platform/console.h"
+#include "platform/files.h"
+#include "platform/http.h"
+#include "platform/runtime.h"
+#include "platform/timer.h"
+
+namespace fileserver {
+namespace {
+
+namespace files = platform::files;
+namespace console = platform::console;
+using platform::HttpEvent;
+using platform::HttpPhase;
+
+constexpr double processingDelayMs = 20;
+// A refused download offers its restart only after this pause, so a player
+// does not press on into the same limit.
+constexpr double rateLimitPauseMs = 10000;
+constexpr const char* processingTimer = "processingTimer";
+constexpr const char* restartTimer = "assetRestartTimer";
+constexpr const char* tryLater = "Please try again later.";
+
+struct State {
+  std::shared_ptr<socket_manager> socket;
+  std::function<void()> callback;
+  std::vector<DownloadEntry> downloadList;
+  size_t finished = 0;                  // files finished in this download
+  std::vector<std::string> downloaded;  // their names in the download folder
+  std::unique_ptr<platform::HttpClient> http;
+  int requestId = 0;
+  bool stopped = false;
+  bool geoLoaded = false;
+};
+
+State& state() {
+  static State instance;
+  return instance;
+}
+
+// Plain HTTP after a network error, per download host, and only where the
+// build allows it for that host; it then lasts for the rest of the run.
+struct Schemes {
+  bool liveHttp = false;
+  bool devHttp = false;
+};
+
+Schemes& schemes() {
+  static Schemes instance;
+  return instance;
+}
+
+bool& onHttp() {
+  return data().liveVersion ? schemes().liveHttp : schemes().devHttp;
+}
+
+bool fallbackAllowed() {
+  return data().liveVersion ? settings().httpFallbackLive : settings().httpFallbackDev;
+}
+
+std::string scheme() {
+  return onHttp() ? "http" : "https";
+}
+
+std::string address() {
+  const Settings& s = settings();
+  const std::string& host = data().liveVersion ? s.downloadHostLive : s.downloadHostDev;
+  const std::string port = s.downloadPort > 0 ? ":" + std::to_string(s.downloadPort) : "";
+  return scheme() + "://" + host + port + "/data";
+}
+
+// ---- the status box ----
+
+void statusText(const std::string& text, const std::string& lower3) {
+  if (!data().infoBox) return hooks::showStatusBox({.text = text, .textLower3 = lower3});
+  data().infoBox->setText(text);
+  data().infoBox->setLowerText3(lower3);
+}
+
+void restart() {
+  auto callback = state().callback;
+  hooks::showStatusBox({.text = "LOAD DATA"});
+  getGameAssets(std::move(callback));
+}
+
+// The box of a stopped download, in its reconnect form: its button runs the
+// whole download again, with a new link and a new token.
+void offerRestart(const std::string& text) {
+  hooks::showStatusBox(
+      {.modus = "reconnect", .text = text, .textLower3 = tryLater, .buttonCallback = restart});
+}
+
+void stop(const std::string& text, double pauseMs) {
+  State& s = state();
+  s.stopped = true;
+  if (s.http) s.http->cancel(s.requestId);
+  statusText(text, tryLater);
+  if (pauseMs <= 0) return offerRestart(text);
+  data().timers.named[restartTimer] =
+      platform::timer::performWithDelay(pauseMs, [text](const platform::TimerEvent&) { offerRestart(text); });
+}
+
+// ---- the link and the end ----
+
+void closeLink() {
+  State& s = state();
+  if (s.socket) s.socket->remove();
+  s.socket.reset();
+}
+
+// Everything back to the state before a download, the scheme and the geo data kept.
+void clear() {
+  State& s = state();
+  closeLink();
+  s.http.reset();
+  s.callback = nullptr;
+  s.downloadList.clear();
+  s.finished = 0;
+  s.downloaded.clear();
+  s.requestId = 0;
+  s.stopped = false;
+  for (const char* name : {processingTimer, restartTimer})
+    if (const auto timer = data().timers.named.find(name); timer != data().timers.named.end())
+      timer->second.cancel();
+}
+
+void finish() {
+  auto callback = std::move(state().callback);
+  clear();
+  if (callback) callback();
+}
+
+void deleteDownloads() {
+  for (const std::string& name : state().downloaded)
+    if (const auto file = files::join(downloadFolder(), name, platform::NameKind::single))
+      files::remove(*file);
+}
+
+// Leftovers of a download that did not finish.
+void emptyDownloadFolder() {
+  const auto entries = files::list(downloadFolder());
+  for (const files::Entry& entry : entries.value_or(std::vector<files::Entry>{}))
+    if (!entry.isFolder) files::remove(downloadFolder() / entry.name);
+}
+
+void processDownloads() {
+  detail::process(state().downloadList);
+  deleteDownloads();
+  finish();
+}
+
+// ---- the download events ----
+
+void onNetworkError(const HttpEvent& event) {
+  const std::string response = json::getString(platform::describe(event), "response");
+  if (!onHttp() && fallbackAllowed()) {
+    onHttp() = true;
+    console::print("Network error - download failed https: " + response);
+    return downloader();
+  }
+  console::print("Network error - download failed " + scheme() + ": " + response);
+  if (const auto& link = state().socket)
+    link->send({{"action", "client_error"},
+                {"data", {{"downloadMode", scheme()}, {"event", platform::describe(event)}}}});
+  stop("DOWNLOAD FAILED", 0);
+}
+
+std::string progress() {
+  const State& s = state();
+  return std::to_string(s.finished) + "/" + std::to_string(s.downloadList.size());
+}
+
+void onFileEnded(const HttpEvent& event) {
+  State& s = state();
+  const std::string name = event.file.filename().string();
+  if (event.status == 200) {
+    s.downloaded.push_back(name);
+  } else {
+    // An error page is no bundle: its need keeps the version it had.
+    console::print("Download refused with status " + std::to_string(event.status) + ": " + name);
+    files::remove(event.file);
+  }
+  if (++s.finished < s.downloadList.size()) return downloader();
+  statusText("PROCESSING FILES...", "");
+  data().timers.named[processingTimer] = platform::timer::performWithDelay(
+      processingDelayMs, [](const platform::TimerEvent&) { processDownloads(); });
+}
+
+void onEvent(const HttpEvent& event) {
+  const State& s = state();
+  if (s.stopped || event.requestId != s.requestId) return;
+  if (event.status == 429) return stop("Rate limit reached!", rateLimitPauseMs);
+  if (event.isError) return onNetworkError(event);
+  if (event.phase == HttpPhase::began) return statusText("DOWNLOADING FILES", progress());
+  if (event.phase == HttpPhase::ended) onFileEnded(event);
+}
+
+// ---- the asset server ----
+
+void onResponse(Json& message) {
+  State& s = state();
+  const Json needed = json::getObject(message, "neededAssets");
+  if (needed.empty()) return finish();
+  s.downloadList = buildDownloadList(needed, json::getString(message, "uniqueToken"));
+  if (s.downloadList.empty()) return finish();
+  downloader();
+}
+
+void sendRequest() {
+  const Data& d = data();
+  state().socket->send({{"action", "requestAssets"},
+                        {"liveVersion", d.liveVersion},
+                        {"versions", d.assetVersions},
+                        {"platform", d.platform},
+                        {"env", d.environment},
+                        {"deviceId", d.deviceName()}});
+}
+
+void loadAssetVersions() {
+  auto record = loadsave::loadTable("assetVersions.json");
+  if (record && record->is_object())
+    data().assetVersions = std::move(*record);
+  else
+    data().resetAssetVersions(false);
+}
+
+bool forcedDownload() {
+  return json::getString(json::getObject(data().playerData, "misc"), "other_data") == "forceDownload";
+}
+
+}  // namespace
+
+void getGameAssets(std::function<void()> callback) {
+  clear();
+  loadGeo();
+  if (!files::createFolder(downloadFolder())) console::print("Cannot create the download folder");
+  emptyDownloadFolder();
+  State& s = state();
+  s.http = std::make_unique<platform::HttpClient>(platform::HttpOptions{.caFile = settings().caFile});
+  s.http->pollEachFrame(platform::runtime());
+  connectToServer();
+  s.callback = std::move(callback);
+  loadAssetVersions();
+  if (forcedDownload()) detail::forceDownload();
+  sendRequest();
+}
+
+void connectToServer() {
+  const Settings& s = settings();
+  auto link = socket_manager::createSocket(
+      {.host = s.gatewayHost, .port = data().liveVersion ? s.assetPortLive : s.assetPortDev});
+  link->functionList().set("requestAssetsResponse", onResponse);
+  state().socket = std::move(link);
+}
+
+void downloader() {
+  State& s = state();
+  if (!s.http || s.finished >= s.downloadList.size()) return;
+  const DownloadEntry& entry = s.downloadList[s.finished];
+  std::vector<std::pair<std::string, std::string>> headers = {{"unique-token", entry.uniqueToken},
+                                                              {"asset-type", entry.assetType}};
+  if (entry.starterpack) headers.emplace_back("starterpack", "true");
+  headers.emplace_back("file-name", entry.fileName);
+  if (!entry.fileFormat.empty()) headers.emplace_back("file-format", entry.fileFormat);
+  s.requestId = s.http->get({.url = address(),
+                             .headers = std::move(headers),
+                             .file = downloadFolder() / entry.savedAs,
+                             .onEvent = onEvent});
+}
+
+void loadGeo() {
+  State& s = state();
+  if (std::exchange(s.geoLoaded, true)) return;
+  using loadsave::Form;
+  for (auto [name, target] :
+       {std::pair{"world/geoData", &data().geo}, std::pair{"world/geoDataLive", &data().geoLive}}) {
+    auto stored = loadsave::loadTable(name, platform::Folder::documents, Form::encrypted);
+    *target = stored && stored->is_object() ? std::move(*stored) : Json::object();
+  }
+}
+
+std::filesystem::path downloadFolder() {
+  return files::folder(platform::Folder::documents) / "world" / "download";
+}
+
+void reset() {
+  clear();
+  state().geoLoaded = false;
+  schemes() = Schemes{};
+}
+
+}  // namespace fileserver

@@ -1,0 +1,219 @@
+#include "module/assets/preloadSheets.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "data/data.h"
+#include "platform/console.h"
+#include "platform/image_info.h"
+#include "platform/shapes.h"
+
+namespace preloadSheets {
+namespace {
+
+namespace files = platform::files;
+namespace console = platform::console;
+using platform::Folder;
+using platform::NameKind;
+
+constexpr const char* bodyFolder = "assets/images/actor/body";
+constexpr const char* mimicFolder = "assets/images/actor/body/mimic";
+constexpr const char* partFolder = "world/customization";
+constexpr const char* spriteFolder = "world/actor";
+
+// A value as it stands in the record, numbers as their decimal text.
+std::string text(const Json& record, std::string_view key) {
+  return json::getString(record, key);
+}
+
+bool worn(const Json& id) {
+  const auto value = json::asString(id);
+  return value && !value->empty() && *value != "0";
+}
+
+bool flag(const Json& entry, std::string_view key) {
+  const Json* value = json::find(entry, key);
+  if (value == nullptr) return false;
+  if (value->is_boolean()) return value->get<bool>();
+  const auto number = json::asNumber(*value);
+  return number && *number != 0;
+}
+
+// The three body names that enter file names.
+struct BodyNames {
+  std::string body;   // body, clothes, accessories
+  std::string head;   // face, eye colours, hair, hat
+  std::string beard;  // make-up, facial hair
+};
+
+BodyNames bodyNames(const std::string& body) {
+  const bool broad = body == "big" || body == "strong";
+  return {body, broad ? "normal" : body, body == "strong" ? "normal" : body};
+}
+
+const Json& field(const Json& record, std::string_view key) {
+  static const Json none;
+  const Json* value = json::find(record, key);
+  return value != nullptr ? *value : none;
+}
+
+// Collects the images of one record, each checked as a single name.
+class Layers {
+ public:
+  explicit Layers(const Json& catalog) : catalog(catalog) {}
+
+  void add(Folder base, std::string folder, std::string name) {
+    if (!files::join(folder, name, NameKind::single)) return;  // the join logged the refusal
+    images.push_back({base, std::move(folder), std::move(name)});
+  }
+
+  // The catalog entry of a worn part; nullptr when not worn or not known.
+  const Json* entry(const Json& id) const {
+    if (!worn(id)) return nullptr;
+    const Json* found = json::find(catalog, *json::asString(id));
+    return found != nullptr && found->is_object() ? found : nullptr;
+  }
+
+  // "<category>_<id><middle>_ver_<ver>" with each suffix and ".png".
+  void addPart(const std::string& category, const Json& id, const std::string& middle,
+               const std::vector<std::string>& suffixes) {
+    if (!worn(id)) return;
+    const Json* part = entry(id);
+    if (part == nullptr) return console::print("Unknown avatar part: " + json::dump(id));
+    const std::string stem = category + "_" + *json::asString(id) + middle + "_ver_" + text(*part, "ver");
+    for (const std::string& suffix : suffixes) add(Folder::documents, partFolder, stem + suffix + ".png");
+  }
+
+  // The main image, and the extra one of each flag the part's entry has.
+  std::vector<std::string> withExtras(const Json& id, std::string main,
+                                      std::initializer_list<std::string_view> flags) const {
+    std::vector<std::string> suffixes = {std::move(main)};
+    const Json* part = entry(id);
+    for (std::string_view name : flags)
+      if (part != nullptr && flag(*part, name)) suffixes.push_back("_" + std::string(name));
+    return suffixes;
+  }
+
+  const Json& catalog;
+  std::vector<AvatarImage> images;
+};
+
+void addBody(Layers& layers, const Json& record, const BodyNames& names) {
+  const std::string name = names.body + "_" + text(record, "skin_color") + ".png";
+  if (names.body == "child") return layers.add(Folder::resource, bodyFolder, name);
+  if (const auto folder = files::join(bodyFolder, text(record, "gender"), NameKind::single))
+    layers.add(Folder::resource, folder->string(), name);
+}
+
+void addFace(Layers& layers, const Json& record, const BodyNames& names) {
+  layers.add(Folder::resource, mimicFolder, text(record, "mimic") + "_" + names.head + ".png");
+  layers.add(Folder::resource, mimicFolder, "color_" + names.head + "_left.png");
+  layers.add(Folder::resource, mimicFolder, "color_" + names.head + "_right.png");
+}
+
+void addParts(Layers& layers, const Json& record, const BodyNames& names) {
+  const Json& hair = field(record, "hair");
+  const Json* hat = layers.entry(field(record, "hat"));
+  const bool cutoff = hat != nullptr && flag(*hat, "cutoffhair");
+  layers.addPart("makeup", field(record, "makeup"), "_" + names.beard, {""});
+  layers.addPart("clothes", field(record, "clothes"), "_" + names.body,
+                 layers.withExtras(field(record, "clothes"), "", {"top"}));
+  layers.addPart("facialhair", field(record, "facialhair"),
+                 "_" + names.beard + "_" + text(record, "facialhair_color"), {""});
+  layers.addPart("hair", hair, "_" + names.head + "_" + text(record, "hair_color"),
+                 layers.withExtras(hair, cutoff ? "_cutoff" : "", {"top", "back"}));
+  layers.addPart("hat", field(record, "hat"), "_" + names.head, {""});
+  for (const Json& id : json::asList(field(record, "accessoires")))
+    layers.addPart("accessoires", id, "_" + names.body, {""});
+}
+
+// The file of a cache key under its base folder, when it exists.
+std::optional<std::filesystem::path> existing(Folder base, const std::string& folder,
+                                              const std::string& name) {
+  const auto file = files::join(files::folder(base) / folder, name, NameKind::single);
+  if (file && files::isFile(*file)) return file;
+  console::print("Missing image: " + folder + "/" + name);
+  return std::nullopt;
+}
+
+// Renderers take resources by relative path and downloads by absolute path.
+std::string sheetPath(Folder base, const std::filesystem::path& file, const std::string& key) {
+  return base == Folder::resource ? key : file.string();
+}
+
+void preloadSprite(Data& d, const Json& entry) {
+  const std::string id = text(entry, "spriteId");
+  const std::string name = id + "_ver_" + text(entry, "ver") + ".png";
+  const std::string key = std::string(spriteFolder) + "/" + name;
+  if (d.sheets.contains(key)) return;
+  const Json sprite = json::getObject(d.spriteCatalog, id);
+  const long long frameWidth = json::getInt(sprite, "sprite_width");
+  const long long frameHeight = json::getInt(sprite, "sprite_height");
+  if (frameWidth <= 0 || frameHeight <= 0) return console::print("No frame size for sprite " + id);
+  const auto file = existing(Folder::documents, spriteFolder, name);
+  const auto size = file ? platform::image_info::pngSize(*file) : std::nullopt;
+  if (file && !size) console::print("Unreadable image: " + key);
+  if (!size) return;
+  const long long count = (static_cast<long long>(size->width) * size->height) / (frameWidth * frameHeight);
+  if (count <= 0) return console::print("Image smaller than one frame: " + key);
+  d.sheets[key] =
+      platform::ImageSheet::grid(file->string(), static_cast<double>(frameWidth),
+                                 static_cast<double>(frameHeight), static_cast<int>(count), size->width);
+}
+
+void preloadAvatar(Data& d, const Json& customization) {
+  for (const AvatarImage& image : avatarImages(customization, d.customizationCatalog)) {
+    const std::string key = image.path();
+    if (d.sheets.contains(key)) continue;
+    const auto file = existing(image.base, image.folder, image.name);
+    if (!file) continue;
+    d.sheets[key] = platform::ImageSheet::grid(sheetPath(image.base, *file, key), avatarFrameSize,
+                                               avatarFrameSize, avatarFrameCount, avatarSheetWidth);
+  }
+}
+
+}  // namespace
+
+const std::vector<std::string>& bodyTypes() {
+  static const std::vector<std::string> names = {"normal", "big", "strong", "teenager", "child", "senior"};
+  return names;
+}
+
+std::string bodyTypeName(const Json& bodyType) {
+  const auto& names = bodyTypes();
+  if (bodyType.is_string() && std::ranges::find(names, bodyType.get<std::string>()) != names.end())
+    return bodyType.get<std::string>();
+  const auto number = json::asNumber(bodyType);
+  if (!number || *number < 1 || *number > static_cast<double>(names.size()) || *number != std::floor(*number))
+    return "";
+  return names[static_cast<size_t>(*number) - 1];
+}
+
+std::vector<AvatarImage> avatarImages(const Json& customization, const Json& catalog) {
+  const Json* bodyType = json::find(customization, "body_type");
+  const std::string body = bodyType != nullptr ? bodyTypeName(*bodyType) : "";
+  Layers layers(catalog);
+  if (body.empty()) {
+    console::print("Unknown body type: " + (bodyType != nullptr ? json::dump(*bodyType) : "none"));
+    return {};
+  }
+  const BodyNames names = bodyNames(body);
+  addBody(layers, customization, names);
+  addFace(layers, customization, names);
+  addParts(layers, customization, names);
+  return std::move(layers.images);
+}
+
+}  // namespace preloadSheets
+
+void Data::preloadSheets(const Json& list) {
+  for (const Json& entry : json::asList(list)) {
+    if (json::has(entry, "spriteId")) {
+      preloadSheets::preloadSprite(*this, entry);
+    } else if (const Json* customization = json::find(entry, "customization");
+               customization != nullptr && customization->is_object()) {
+      preloadSheets::preloadAvatar(*this, *customization);
+    }
+  }
+}

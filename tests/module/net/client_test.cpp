@@ -1,0 +1,231 @@
+#include "module/net/client.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "app/settings.h"
+#include "data/data.h"
+#include "module/net/gateway_manager.h"
+#include "module/net/socket_manager.h"
+#include "platform/runtime.h"
+#include "support/harness.h"
+#include "support/hook_recorder.h"
+
+namespace {
+
+// A loopback port nothing listens on.
+int deadPort() {
+  auto listener = platform::TcpListener::listen(0);
+  return listener ? listener->port() : 1;
+}
+
+class Session : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(h.ready());
+    ASSERT_TRUE(h.boot());
+    ASSERT_TRUE(enteredWorld(1));
+  }
+
+  support::LinkServer& game() { return h.servers().game(); }
+  support::LinkServer& gateway() { return h.servers().gateway(); }
+  bool enteredWorld(int times) {
+    return h.runUntil([&] { return hooks.count("roadChoice") == times; });
+  }
+  // The server ends the newest game link.
+  void dropGameLink() { game().lastPeer()->close(); }
+  bool shown(const std::string& text) const {
+    for (const auto& box : hooks.boxes)
+      if (box->options.text == text) return true;
+    return false;
+  }
+
+  support::Harness h;
+  support::HookRecorder hooks;
+};
+
+TEST_F(Session, AFirstLossReconnectsSilentlyAndAGreetingMakesTheNextOneSilentToo) {
+  dropGameLink();
+  ASSERT_TRUE(enteredWorld(2));
+  EXPECT_EQ(client::reconnectCount(), 0);
+  dropGameLink();
+  ASSERT_TRUE(enteredWorld(3));
+  EXPECT_EQ(game().peers().size(), 3u);
+  EXPECT_FALSE(shown("SERVER CONNECTION ERROR"));
+  EXPECT_FALSE(shown("NO INTERNET CONNECTION"));
+  EXPECT_EQ(gateway().peers().size(), 1u);  // straight to the game server, not through the gateway
+}
+
+TEST_F(Session, ASecondLossWithoutAGreetingProbesAndOffersThreeWays) {
+  data().serverData["LIV01"]["port"] = deadPort();
+  dropGameLink();
+  ASSERT_TRUE(h.runUntil([&] { return hooks.box() && hooks.box()->options.modus == "discord"; }));
+  EXPECT_TRUE(shown("CONNECTING"));  // while the probe runs
+  const hooks::StatusBoxOptions& box = hooks.box()->options;
+  EXPECT_EQ(box.text, "SERVER CONNECTION ERROR");
+  EXPECT_EQ(box.textLower,
+            "Try to reconnect or select another server. /nCheck our Discord for updates & support.");
+  EXPECT_EQ(client::reconnectCount(), 0);
+
+  std::vector<std::string> opened;
+  platform::os::setUrlOpener([&](const std::string& url) {
+    opened.push_back(url);
+    return true;
+  });
+  box.buttonCallback3();
+  box.buttonCallback3();
+  platform::os::setUrlOpener({});
+  EXPECT_EQ(opened, (std::vector<std::string>(2, settings().communityLink)));
+  ASSERT_NE(hooks.box(), nullptr);
+
+  hooks.box()->options.buttonCallback2();
+  EXPECT_EQ(data().infoBox, nullptr);
+  ASSERT_EQ(hooks.serverLists.size(), 1u);
+  EXPECT_EQ(hooks.serverLists[0].mode, "connect");
+  EXPECT_TRUE(hooks.serverLists[0].preventClose);
+  EXPECT_FALSE(hooks.serverLists[0].hasBackground);
+}
+
+TEST_F(Session, AFailedProbeSaysThereIsNoInternetAndItsButtonReconnects) {
+  const int gamePort = game().port();
+  data().serverData["LIV01"]["port"] = deadPort();
+  settings().probePort = deadPort();
+  dropGameLink();
+  ASSERT_TRUE(
+      h.runUntil([&] { return hooks.box() && hooks.box()->options.text == "NO INTERNET CONNECTION"; }));
+  EXPECT_EQ(hooks.box()->options.modus, "reconnect");
+  EXPECT_EQ(hooks.box()->options.textLower, "Please check your internet connection and try again.");
+  data().serverData["LIV01"]["port"] = gamePort;
+  hooks.box()->options.buttonCallback();
+  EXPECT_TRUE(enteredWorld(2));
+}
+
+TEST_F(Session, ALossAfterARateLimitShowsItsBoxOnceAndLeavesTheCount) {
+  game().pushAll({{"action", "rateLimitExceeded"}});
+  ASSERT_TRUE(h.runUntil([&] { return data().rateLimitExceeded; }));
+  client::setReconnectCount(1);
+  dropGameLink();
+  ASSERT_TRUE(h.runUntil([&] { return hooks.box() && hooks.box()->options.text == "RATE LIMIT REACHED!"; }));
+  EXPECT_EQ(hooks.box()->options.modus, "reconnect");
+  EXPECT_EQ(hooks.box()->options.textLower3, "Please try again later.");
+  EXPECT_FALSE(data().rateLimitExceeded);
+  EXPECT_EQ(client::reconnectCount(), 1);
+  hooks.box()->options.buttonCallback();
+  EXPECT_EQ(hooks.box()->options.text, "CONNECTING");
+  EXPECT_TRUE(enteredWorld(2));
+}
+
+TEST_F(Session, AForcedLogoutIsReportedOnceAndReconnectsThroughTheGateway) {
+  data().playerData["preferences"]["user_language"] = "DE";
+  game().pushAll({{"action", "disconnectPlayer"}});
+  ASSERT_TRUE(h.runUntil([&] { return data().forcedDisconnect; }));
+  dropGameLink();
+  ASSERT_TRUE(
+      h.runUntil([&] { return hooks.box() && hooks.box()->options.text == "Du wurdest abgemeldet."; }));
+  EXPECT_EQ(hooks.box()->options.textLower, "");
+  EXPECT_EQ(hooks.box()->options.textLower3, "");
+  hooks.box()->options.buttonCallback();
+  EXPECT_FALSE(data().forcedDisconnect);
+  ASSERT_TRUE(enteredWorld(2));
+  EXPECT_EQ(gateway().peers().size(), 2u);
+
+  // A later ordinary loss is not a logout.
+  dropGameLink();
+  ASSERT_TRUE(enteredWorld(3));
+  EXPECT_EQ(gateway().peers().size(), 2u);
+}
+
+TEST_F(Session, WithBothFlagsTheRateLimitBoxReconnectsThroughTheGateway) {
+  data().playerData = Json::object();  // no preferences: the English notice, if it came to that
+  data().rateLimitExceeded = true;
+  data().forcedDisconnect = true;
+  dropGameLink();
+  ASSERT_TRUE(h.runUntil([&] { return hooks.box() && hooks.box()->options.text == "RATE LIMIT REACHED!"; }));
+  hooks.box()->options.buttonCallback();
+  ASSERT_TRUE(enteredWorld(2));
+  EXPECT_EQ(gateway().peers().size(), 2u);
+}
+
+TEST_F(Session, TheLoggedOutNoticeFallsBackToEnglish) {
+  data().playerData = Json::object();
+  data().forcedDisconnect = true;
+  client::onDisconnect();
+  ASSERT_NE(hooks.box(), nullptr);
+  EXPECT_EQ(hooks.box()->options.text, "You have been logged out.");
+}
+
+TEST_F(Session, APolicyRunTakesTheWorldDownInOrder) {
+  data().battleNow = true;
+  hooks.calls.clear();
+  client::setReconnectCount(1);  // so the run ends in the probe, not in a reconnect
+  client::onDisconnect();
+  EXPECT_EQ(hooks.calls,
+            (std::vector<std::string>{"finishBattle", "hideTypingPreview", "removeSurfClock",
+                                      "removeSurfButtons", "removeHud", "hideDialogBox", "closeZoom"}));
+  ASSERT_NE(hooks.box(), nullptr);
+  EXPECT_EQ(hooks.box()->options.text, "CONNECTING");
+  // A second run while the probe is still out changes nothing.
+  hooks.calls.clear();
+  client::onDisconnect();
+  EXPECT_TRUE(hooks.calls.empty());
+  EXPECT_EQ(hooks.box()->options.text, "CONNECTING");
+}
+
+TEST_F(Session, KeepAliveRequestsOnALostLinkCostOneConsoleLine) {
+  data().rateLimitExceeded = true;  // the box waits, so the lost link stays the client's link
+  dropGameLink();
+  ASSERT_TRUE(h.runUntil([&] { return hooks.box() && hooks.box()->options.text == "RATE LIMIT REACHED!"; }));
+  h.console().clear();
+  h.runFrames(5 * 60);
+  EXPECT_EQ(h.console().count("Socket closed, message not sent: keepAlive"), 1u);
+}
+
+TEST(ResetStuff, RemovesMenusLastFirstWithEachCancelOnce) {
+  resetData();
+  support::HookRecorder hooks;
+  std::vector<std::string> order;
+  const auto a = support::openMenu("a", [&] { order.push_back("a"); });
+  const auto b = support::openMenu("b", [&] { order.push_back("b"); });
+  const auto c = support::openMenu("c", [&] { order.push_back("c"); });
+  bool fired = false;
+  platform::resetRuntime();
+  data().timers.list.push_back(platform::timer::performWithDelay(10, [&](const auto&) { fired = true; }));
+  client::resetStuff();
+  EXPECT_EQ(order, (std::vector<std::string>{"c", "b", "a"}));
+  for (const auto& menu : {a, b, c}) EXPECT_EQ(menu->cancels, 1);
+  EXPECT_TRUE(data().menus.empty());
+  for (int i = 0; i < 3; ++i) platform::runtime().step();
+  EXPECT_FALSE(fired);
+  EXPECT_EQ(hooks.calls,
+            (std::vector<std::string>{"hideTypingPreview", "removeSurfClock", "removeSurfButtons"}));
+  resetData();
+}
+
+TEST(ClientConnect, WithoutAHostAndPortMakesNoLinkAndDoesNotCallBack) {
+  client::reset();
+  bool ready = false;
+  for (const Json& record : {Json(nullptr), Json::object(), Json({{"host", "127.0.0.1"}}),
+                             Json({{"host", "127.0.0.1"}, {"port", 70000}})}) {
+    client::connect(record, [&] { ready = true; });
+    EXPECT_EQ(client::socket(), nullptr);
+  }
+  EXPECT_FALSE(ready);
+}
+
+TEST(ClientPushes, OneEntryPerActionAndTheBuiltOnesInstalledOnEveryLink) {
+  std::set<std::string_view> actions;
+  for (const client::Push& push : client::pushes())
+    EXPECT_TRUE(actions.insert(push.action).second) << push.action;
+  platform::resetRuntime();
+  client::reset();
+  client::connect({{"host", "127.0.0.1"}, {"port", deadPort()}}, {});
+  ASSERT_NE(client::socket(), nullptr);
+  FunctionList& handlers = client::socket()->functionList();
+  for (const char* built : {"rateLimitExceeded", "disconnectPlayer", "keepAlive"})
+    EXPECT_TRUE(handlers.has(built));
+  EXPECT_FALSE(handlers.has("userJoin"));
+  client::reset();
+}
+
+}  // namespace
