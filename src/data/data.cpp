@@ -1,5 +1,6 @@
 #include "data/data.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/settings.h"
@@ -98,6 +99,12 @@ void Data::clearTimers() {
   for (const platform::TimerHandle& timer : timers.list) timer.cancel();
   for (const auto& [name, timer] : timers.named) timer.cancel();
   timers = TimerList{};
+}
+
+void Data::delistMenu(const Menu* menu) {
+  const auto listed =
+      std::find_if(menus.begin(), menus.end(), [menu](const auto& open) { return open.get() == menu; });
+  if (listed != menus.end()) menus.erase(listed);
 }
 
 void Data::pauseSpawnTimer() {

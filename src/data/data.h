@@ -244,6 +244,8 @@ struct Data {
   static Json deepCopy(const Json& value) { return value; }
   // Cancels every timer in timers, listed or named, and empties it.
   void clearTimers();
+  // Takes a menu off `menus` when it is listed there.
+  void delistMenu(const Menu* menu);
   // Pause or resume every spawn timer.
   void pauseSpawnTimer();
   void playSpawnTimer();

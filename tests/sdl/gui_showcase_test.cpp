@@ -1,46 +1,23 @@
 // The toolkit's test screen drawn headless by SDL, saved as a PNG and checked
-// at chosen pixels. VEXMORA_GUI_SHOT names where a copy goes for a person to look at.
+// at chosen pixels. VEXMORA_GUI_SHOT names a folder where a copy goes for a person to look at.
 #include "support/gui_showcase.h"
 
-#include <cstdlib>
-
 #include "module/pixelFont/call_fonts.h"
-#include "sdl_fixture.h"
-
-namespace {
+#include "shot_fixture.h"
 
 // At twice the content size, so every content pixel is a 2 x 2 block of the shot.
-constexpr int shotScale = 2;
-
-}  // namespace
-
-class GuiShowcaseShot : public SdlScene {
+class GuiShowcaseShot : public ShotScene {
  protected:
   void SetUp() override {
-    backend = platform::sdl::Backend::start(
-        rt, {.width = 280 * shotScale, .height = 200 * shotScale, .headless = true});
-    ASSERT_TRUE(backend);
-    backend->setContentSize(280, 200);
+    startShot(280, 200, 2, 1);
     call_fonts::load();
   }
-  void TearDown() override {
-    if (shot != nullptr) SDL_FreeSurface(shot);
-    SdlScene::TearDown();
-  }
-  // The colour at a content point of the saved frame.
-  Rgb pixel(int x, int y) const { return at(shot, x * shotScale, y * shotScale); }
-
-  SDL_Surface* shot = nullptr;
 };
 
 TEST_F(GuiShowcaseShot, BoxesButtonsAndTheScrolledListLookRight) {
   support::GuiShowcase scene;
   scene.settle();
-  const auto file = folder.path() / "gui.png";
-  ASSERT_TRUE(platform::screenCapture().saveFrame(file));
-  if (const char* copy = std::getenv("VEXMORA_GUI_SHOT")) platform::screenCapture().saveFrame(copy);
-  shot = IMG_Load(file.c_str());
-  ASSERT_NE(shot, nullptr);
+  capture("gui", 0, "VEXMORA_GUI_SHOT");
 
   // Boxes 1 to 3 (standard, white, blue) at x 4, 50, 96 of the first row; a
   // point of each centre piece away from the title; their top edges.

@@ -8,46 +8,28 @@
 #include "module/pixelFont/call_fonts.h"
 #include "module/popups/infobox.h"
 #include "platform/display.h"
-#include "sdl_fixture.h"
+#include "shot_fixture.h"
 
-class ModalLayersShot : public SdlScene {
+class ModalLayersShot : public ShotScene {
  protected:
   void SetUp() override {
-    backend = platform::sdl::Backend::start(rt, {.width = 280, .height = 200, .headless = true});
-    ASSERT_TRUE(backend);
-    backend->setContentSize(280, 200);
-    resetData();
-    data().contentWidth = 280;
-    data().contentHeight = 200;
-    data().scaleN = 1;
-    data().resetDisplayInfo();
+    startShot(280, 200, 1, 1);
     call_fonts::load();
     platform::Rect* white = platform::newRect(nullptr, 0, 0, 280, 200);
     white->anchorX = white->anchorY = 0;
   }
   void TearDown() override {
-    if (shot != nullptr) SDL_FreeSurface(shot);
     resetData();
-    SdlScene::TearDown();
+    ShotScene::TearDown();
   }
-  void take(const char* name) {
-    frames(1);
-    const auto file = folder.path() / name;
-    ASSERT_TRUE(platform::screenCapture().saveFrame(file));
-    shot = IMG_Load(file.c_str());
-    ASSERT_NE(shot, nullptr);
-  }
-  Rgb pixel(int x, int y) const { return at(shot, x, y); }
   static bool near(Rgb a, Rgb b) {
     return std::abs(a.r - b.r) <= 2 && std::abs(a.g - b.g) <= 2 && std::abs(a.b - b.b) <= 2;
   }
-
-  SDL_Surface* shot = nullptr;
 };
 
 TEST_F(ModalLayersShot, APopupDimsTheScreenUnderItsBluePanel) {
   const auto popup = class_popup::create({.centerButtonText = "OK"});
-  take("popup.png");
+  capture("popup");
   // The panel spans 65 to 215 and 40 to 120; around it the screen is dimmed to 0.2.
   EXPECT_TRUE(near(pixel(10, 10), {51, 51, 51}));
   EXPECT_TRUE(near(pixel(66, 80), {63, 111, 178})) << "the panel's blue between frame and content";
@@ -59,7 +41,7 @@ TEST_F(ModalLayersShot, APopupDimsTheScreenUnderItsBluePanel) {
 TEST_F(ModalLayersShot, TheConnectingBoxFillsItsBarOverAHalfDarkScreen) {
   const auto box = infobox::create({.text = "CONNECTING"});
   frames(12);  // 200 ms: 8 segments
-  take("connecting.png");
+  capture("connecting");
   // The box's centre is at (140, 95); its bar starts 34 to the left, 8 down.
   EXPECT_TRUE(near(pixel(10, 10), {128, 128, 128}));
   EXPECT_TRUE(near(pixel(107, 104), {70, 160, 64})) << "the first segment";

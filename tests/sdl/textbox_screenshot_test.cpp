@@ -11,44 +11,25 @@
 #include "module/textbox/textboxClass.h"
 #include "module/textbox/textboxManager.h"
 #include "platform/display.h"
-#include "sdl_fixture.h"
+#include "shot_fixture.h"
 
 namespace {
 
-constexpr int shotScale = 2;  // every content pixel is a 2 x 2 block of the window
 constexpr Rgb ink{34, 32, 52};
 constexpr Rgb paper{255, 255, 255};
 constexpr Rgb tagBlue{63, 111, 178};
 constexpr Rgb boxBlue{34, 64, 110};
 
-class TextboxShot : public SdlScene {
+class TextboxShot : public ShotScene {
  protected:
   void SetUp() override {
-    backend = platform::sdl::Backend::start(
-        rt, {.width = 480 * shotScale, .height = 320 * shotScale, .headless = true});
-    ASSERT_TRUE(backend);
-    backend->setContentSize(480, 320);
+    startShot(480, 320, 2, 2);
     call_fonts::load();
-    resetData();
-    Data& d = data();
-    d.contentWidth = 480;
-    d.contentHeight = 320;
-    d.scaleN = 2;
-    d.resetDisplayInfo();
   }
   void TearDown() override {
     bubble.reset();
     textboxManager::remove();
-    if (shot != nullptr) SDL_FreeSurface(shot);
-    SdlScene::TearDown();
-  }
-
-  // Read straight from the shot, converted once: counting reads many pixels.
-  Rgb pixel(double contentX, double contentY) const {
-    const int x = static_cast<int>(contentX * shotScale);
-    const int y = static_cast<int>(contentY * shotScale);
-    const std::uint32_t p = static_cast<const std::uint32_t*>(shot->pixels)[y * (shot->pitch / 4) + x];
-    return {static_cast<int>(p >> 16 & 0xff), static_cast<int>(p >> 8 & 0xff), static_cast<int>(p & 0xff)};
+    ShotScene::TearDown();
   }
   // How many content pixels inside the object's screen box match.
   int count(const platform::DisplayObject& object, const std::function<bool(Rgb)>& matches) const {
@@ -66,7 +47,6 @@ class TextboxShot : public SdlScene {
   }
 
   std::unique_ptr<textboxClass> bubble;
-  SDL_Surface* shot = nullptr;
 };
 
 TEST_F(TextboxShot, TheDialogBoxAndABubbleOverAMarkerLookRight) {
@@ -87,17 +67,10 @@ TEST_F(TextboxShot, TheDialogBoxAndABubbleOverAMarkerLookRight) {
   textboxClassBasic& box = *textboxManager::box();
   for (int i = 0; i < 900 && !(box.textFinished && bubble->textFinished); ++i) frames(1);
   ASSERT_TRUE(box.textFinished && bubble->textFinished);
-  frames(1);
 
-  const auto folder = std::filesystem::path(VEXMORA_RESOURCE_DIR).parent_path() / "screenshots";
-  std::filesystem::create_directories(folder);
-  const auto file = folder / "textbox.png";
-  ASSERT_TRUE(renderer().saveFrame(file));
-  SDL_Surface* loaded = IMG_Load(file.c_str());
-  ASSERT_NE(loaded, nullptr);
-  shot = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-  SDL_FreeSurface(loaded);
-  ASSERT_NE(shot, nullptr);
+  const auto shots = std::filesystem::path(VEXMORA_RESOURCE_DIR).parent_path() / "screenshots";
+  std::filesystem::create_directories(shots);
+  capture("textbox", 1, nullptr, shots);
 
   // The box spans the bottom 80 content pixels; its right end is plain panel.
   EXPECT_EQ(pixel(470, 300), boxBlue);

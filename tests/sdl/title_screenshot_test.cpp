@@ -11,25 +11,15 @@
 #include "module/hooks.h"
 #include "module/net/gateway_manager.h"
 #include "platform/files.h"
-#include "sdl_fixture.h"
+#include "shot_fixture.h"
 
 namespace {
 
-constexpr int shotScale = 2;  // every layout pixel is a 2 x 2 block of the shot
-
-class TitleShot : public SdlScene {
+class TitleShot : public ShotScene {
  protected:
   void SetUp() override {
-    backend = platform::sdl::Backend::start(
-        rt, {.width = 280 * shotScale, .height = 200 * shotScale, .headless = true});
-    ASSERT_TRUE(backend);
-    backend->setContentSize(280, 200);
-    resetData();
+    startShot(280, 200, 2, 1);
     Data& d = data();
-    d.contentWidth = 280;
-    d.contentHeight = 200;
-    d.scaleN = 1;
-    d.resetDisplayInfo();
     platform::files::setFolder(platform::Folder::documents, folder.path());
     toolkit_slots::install();
     const Json server = {{"serverName", "Vexa"}, {"serverFlag", "flag_LIV"},
@@ -52,21 +42,13 @@ class TitleShot : public SdlScene {
     hooks::resetSlots();
     resetData();
     platform::files::resetFolders();
-    SdlScene::TearDown();
+    ShotScene::TearDown();
   }
 
-  // Saves the frame now on screen and reads it back.
-  void capture(const std::string& name, int waitFrames = 60) {
-    frames(waitFrames);
-    const auto file = folder.path() / (name + ".png");
-    ASSERT_TRUE(platform::screenCapture().saveFrame(file));
-    if (const char* copies = std::getenv("VEXMORA_TITLE_SHOTS"))
-      platform::screenCapture().saveFrame(std::filesystem::path(copies) / (name + ".png"));
-    if (shot != nullptr) SDL_FreeSurface(shot);
-    shot = IMG_Load(file.c_str());
-    ASSERT_NE(shot, nullptr);
+  // Saves the frame on screen after waitFrames; VEXMORA_TITLE_SHOTS names where copies go.
+  void take(const std::string& name, int waitFrames = 60) {
+    capture(name, waitFrames, "VEXMORA_TITLE_SHOTS");
   }
-  Rgb pixel(int x, int y) const { return at(shot, x * shotScale, y * shotScale); }
   void tap(const platform::DisplayObject& object) {
     const platform::Bounds b = object.contentBounds();
     const double x = (b.xMin + b.xMax) / 2;
@@ -76,17 +58,11 @@ class TitleShot : public SdlScene {
     rt.input().touch(platform::TouchPhase::Ended, x, y, 1);
     frames(1);
   }
-  void TearDownShot() {
-    if (shot != nullptr) SDL_FreeSurface(shot);
-    shot = nullptr;
-  }
-
-  SDL_Surface* shot = nullptr;
 };
 
 TEST_F(TitleShot, TheTitleUnderItsTermsThenAloneThenWithTheServerList) {
   const auto screen = register_screen::init();
-  capture("title_terms", 240);  // the messages are revealed letter by letter
+  take("title_terms", 240);  // the messages are revealed letter by letter
   // The terms panel (blue frame) stands in the middle over the dimmed title;
   // its message box is white and holds the revealed black text.
   EXPECT_EQ(pixel(140 - 84, 95), (Rgb{63, 111, 178}));
@@ -98,7 +74,7 @@ TEST_F(TitleShot, TheTitleUnderItsTermsThenAloneThenWithTheServerList) {
   EXPECT_LT(dimmedSky.b, 80) << "the backdrop darkens the title";
 
   tap(*screen->popupTerms->acceptButton->group);
-  capture("title");
+  take("title");
   // The logo's letters (yellow to orange) on the dark band, the sky above the
   // hills, the green server button in the bottom-right corner.
   bool logoInk = false;
@@ -112,7 +88,7 @@ TEST_F(TitleShot, TheTitleUnderItsTermsThenAloneThenWithTheServerList) {
   EXPECT_TRUE(button.g > button.r && button.g > button.b);
 
   tap(*screen->serverButton->group);
-  capture("server_list");
+  take("server_list");
   // The panel's blue frame, a row's cream face, the green light of the live
   // server and the orange light of the full one.
   EXPECT_EQ(pixel(140 - 60, 100), (Rgb{63, 111, 178}));
@@ -125,7 +101,6 @@ TEST_F(TitleShot, TheTitleUnderItsTermsThenAloneThenWithTheServerList) {
   };
   EXPECT_EQ(lightAt(0), (Rgb{51, 255, 51}));
   EXPECT_EQ(lightAt(1), (Rgb{255, 135, 0}));
-  TearDownShot();
 }
 
 }  // namespace

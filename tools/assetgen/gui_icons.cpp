@@ -11,12 +11,6 @@ using namespace gui;
 
 const std::initializer_list<Key> keys = {{'o', ink}, {'w', paper}, {'b', blueLight}, {'g', greenLight}};
 
-struct Icon {
-  const char* path;
-  int width, height;
-  std::initializer_list<std::string_view> rows;
-};
-
 const Icon icons[] = {
     {"assets/images/gui/icon/button/direction_left.png",
      6,
@@ -48,12 +42,7 @@ const Icon icons[] = {
 };
 
 bool generateIcons(Output& out) {
-  for (const Icon& icon : icons) {
-    Canvas canvas(icon.width, icon.height);
-    drawPicture(canvas, 0, 0, icon.rows, keys);
-    if (!out.writePng(icon.path, canvas)) return false;
-  }
-  return true;
+  return writeIcons(out, icons, keys);
 }
 
 [[maybe_unused]] const bool registered = registerGenerator("gui_icons", generateIcons);

@@ -43,4 +43,13 @@ void drawPicture(Canvas& canvas, int x, int y, std::initializer_list<std::string
   }
 }
 
+bool writeIcons(Output& out, std::span<const Icon> icons, std::initializer_list<Key> keys) {
+  for (const Icon& icon : icons) {
+    Canvas canvas(icon.width, icon.height);
+    drawPicture(canvas, 0, 0, icon.rows, keys);
+    if (!out.writePng(icon.path, canvas)) return false;
+  }
+  return true;
+}
+
 }  // namespace assetgen::gui

@@ -1,8 +1,10 @@
 #pragma once
 #include <initializer_list>
+#include <span>
 #include <string_view>
 
 #include "canvas.h"
+#include "generator.h"
 
 // The palette and painting helpers of the interface images (boxes, buttons,
 // tabs, icons): one small set of colours so that every piece fits the others.
@@ -47,5 +49,14 @@ struct Key {
 };
 void drawPicture(Canvas& canvas, int x, int y, std::initializer_list<std::string_view> rows,
                  std::initializer_list<Key> keys);
+
+// A picture file of its own: its path, size and rows.
+struct Icon {
+  const char* path;
+  int width, height;
+  std::initializer_list<std::string_view> rows;
+};
+// Draws each icon with the keys and writes it; false at the first failed write.
+bool writeIcons(Output& out, std::span<const Icon> icons, std::initializer_list<Key> keys);
 
 }  // namespace assetgen::gui

@@ -11,12 +11,6 @@ using namespace gui;
 
 const std::initializer_list<Key> keys = {{'o', ink}, {'w', paper}, {'r', {200, 50, 50, 255}}, {'b', blue}};
 
-struct Icon {
-  const char* path;
-  int width, height;
-  std::initializer_list<std::string_view> rows;
-};
-
 const Icon icons[] = {
     {"module/keyboard/images/shift_upper.png",
      9,
@@ -56,12 +50,7 @@ const Icon icons[] = {
 };
 
 bool generateKeyboardImages(Output& out) {
-  for (const Icon& icon : icons) {
-    Canvas canvas(icon.width, icon.height);
-    drawPicture(canvas, 0, 0, icon.rows, keys);
-    if (!out.writePng(icon.path, canvas)) return false;
-  }
-  return true;
+  return writeIcons(out, icons, keys);
 }
 
 [[maybe_unused]] const bool registered = registerGenerator("keyboard_images", generateKeyboardImages);

@@ -298,8 +298,5 @@ void pannel_server_list::enlist() {
 }
 
 void pannel_server_list::delist() {
-  auto& menus = data().menus;
-  const auto listed =
-      std::find_if(menus.begin(), menus.end(), [this](const auto& menu) { return menu.get() == this; });
-  if (listed != menus.end()) menus.erase(listed);
+  data().delistMenu(this);
 }

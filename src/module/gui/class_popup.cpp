@@ -3,17 +3,14 @@
 #include <algorithm>
 
 #include "data/data.h"
+#include "module/gui/popup_panel.h"
 #include "module/gui/widget.h"
 #include "module/pixelFont/pixel_font_box.h"
 #include "platform/runtime.h"
 
-namespace {
-
-constexpr double inset = 3;         // the panel's content area lies this far inside its frame
-constexpr double stripHeight = 16;  // of the title and the button strip
-constexpr double messageTop = 19;
-
-}  // namespace
+using popup_panel::inset;
+using popup_panel::messageTop;
+using popup_panel::stripHeight;
 
 std::shared_ptr<class_popup> class_popup::create(PopupOptions options, platform::Group* parent) {
   std::shared_ptr<class_popup> made(new class_popup(std::move(options)));
@@ -28,15 +25,16 @@ class_popup::~class_popup() {
 void class_popup::build(platform::Group* parent) {
   open = true;
   enlist();
-  if (!preventTouchBlocker) makeBackdrop();
-  makeGroup(parent);
-  back = class_box::create({.width = width,
-                            .height = height,
-                            .sheetImageName = "blueBoxSheet",
-                            .contentBoundaries = {inset, inset, inset, inset},
-                            .touchBlocker = true},
-                           group.get());
-  makeTitle();
+  if (!preventTouchBlocker) {
+    touchBlocker = popup_panel::makeBackdrop(background, backgroundAlpha, [this] {
+      if (!preventRemove) remove();
+    });
+  }
+  group = popup_panel::makeGroup(parent);
+  back = popup_panel::makeBack(width, height, group.get());
+  popup_panel::Title made = popup_panel::makeTitle(*back, title, width);
+  titleBack = std::move(made.back);
+  titleText = std::move(made.text);
   if (!message.empty()) makeMessage();
   makeButtons();
   const Data& d = data();
@@ -44,37 +42,6 @@ void class_popup::build(platform::Group* parent) {
               anchorY);
   onKeyEvent =
       platform::runtime().addKeyListener([this](const platform::KeyEvent& event) { return key(event); });
-}
-
-void class_popup::makeBackdrop() {
-  touchBlocker = class_touch_blocker::create(
-      {.background = background, .alpha = backgroundAlpha, .touchCallback = [this] {
-         if (!preventRemove) remove();
-       }});
-}
-
-void class_popup::makeGroup(platform::Group* parent) {
-  platform::Group* own = platform::newGroup(parent);
-  group = own;
-  if (parent != nullptr) {
-    parent->toFront();
-  } else {
-    own->xScale = own->yScale = data().scaleN;
-  }
-}
-
-void class_popup::makeTitle() {
-  const double stripWidth = width - 2 * inset;
-  titleBack = class_box::create(
-      {.width = stripWidth, .height = stripHeight, .sheetImageName = "whiteBoxSheet"}, back->contentGroup);
-  titleText = pixel_font_box::newTextBox("font_5normal_outlined", title,
-                                         {.width = width,
-                                          .letterSpacing = -1,
-                                          .wordSpacing = 3,
-                                          .displayedLinesNum = 1,
-                                          .layer = titleBack->group.get()});
-  titleText->setPosition(stripWidth / 2, stripHeight / 2 - 0.5, 0.5, 0.5);
-  titleText->drawText();
 }
 
 void class_popup::makeMessage() {
@@ -96,11 +63,7 @@ void class_popup::makeMessage() {
 
 void class_popup::makeButtons() {
   const double stripWidth = width - 2 * inset;
-  buttonsBack = class_box::create({.width = stripWidth,
-                                   .height = stripHeight,
-                                   .yPosition = height - 2 * inset - stripHeight,
-                                   .sheetImageName = "emptyBoxSheet"},
-                                  back->contentGroup);
+  buttonsBack = popup_panel::makeButtonStrip(*back, height);
   leftButton =
       makeButton(leftButtonText, &class_popup::leftButtonFunction, "green_60x16", 60, stripWidth / 4 + 1);
   rightButton = makeButton(rightButtonText, &class_popup::rightButtonFunction, "green_60x16", 60,
@@ -170,8 +133,5 @@ void class_popup::enlist() {
 }
 
 void class_popup::delist() {
-  auto& menus = data().menus;
-  const auto listed =
-      std::find_if(menus.begin(), menus.end(), [this](const auto& menu) { return menu.get() == this; });
-  if (listed != menus.end()) menus.erase(listed);
+  data().delistMenu(this);
 }

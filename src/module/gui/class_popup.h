@@ -73,9 +73,6 @@ class class_popup final : public Menu, public PopupOptions, public std::enable_s
  private:
   explicit class_popup(PopupOptions options) : PopupOptions(std::move(options)) {}
   void build(platform::Group* parent);
-  void makeBackdrop();
-  void makeGroup(platform::Group* parent);
-  void makeTitle();
   void makeMessage();
   void makeButtons();
   using Action = std::function<void()> PopupOptions::*;

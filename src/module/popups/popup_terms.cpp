@@ -5,6 +5,7 @@
 
 #include "app/settings.h"
 #include "data/data.h"
+#include "module/gui/popup_panel.h"
 #include "module/gui/widget.h"
 #include "module/hooks.h"
 #include "module/language_table.h"
@@ -17,9 +18,8 @@ namespace {
 
 using pixel_font_box::Align;
 
-constexpr double inset = 3;  // the panel's content area lies this far inside its frame
-constexpr double stripHeight = 16;
-constexpr double messageTop = 19;
+using popup_panel::messageTop;
+using popup_panel::stripHeight;
 constexpr double linksTop = 36;  // in the message box
 
 constexpr std::array<TermsTexts, 12> texts{{
@@ -91,15 +91,17 @@ void popup_terms::build(platform::Group* parent, double defaultHeight) {
   open = true;
   height = height.value_or(defaultHeight);
   enlist();
-  if (!preventTouchBlocker) makeBackdrop();
-  makeGroup(parent);
-  back = class_box::create({.width = width,
-                            .height = *height,
-                            .sheetImageName = "blueBoxSheet",
-                            .contentBoundaries = {inset, inset, inset, inset},
-                            .touchBlocker = true},
-                           group.get());
-  makeTitle();
+  if (!preventTouchBlocker) {
+    touchBlocker = popup_panel::makeBackdrop(background, backgroundAlpha, [this] {
+      if (!preventRemove) remove();
+    });
+  }
+  group = popup_panel::makeGroup(parent);
+  back = popup_panel::makeBack(width, *height, group.get());
+  popup_panel::Title made = popup_panel::makeTitle(*back, termsTexts(language).title);
+  titleBack = std::move(made.back);
+  titleText = std::move(made.text);
+  makeTitleExtras();
   messageBack = class_box::create({.width = contentWidth(),
                                    .height = messageHeight(),
                                    .yPosition = messageTop,
@@ -117,40 +119,11 @@ void popup_terms::build(platform::Group* parent, double defaultHeight) {
   });
 }
 
-void popup_terms::makeBackdrop() {
-  touchBlocker = class_touch_blocker::create(
-      {.background = background, .alpha = backgroundAlpha, .touchCallback = [this] {
-         if (!preventRemove) remove();
-       }});
-}
-
-void popup_terms::makeGroup(platform::Group* parent) {
-  platform::Group* own = platform::newGroup(parent);
-  group = own;
-  if (parent != nullptr) {
-    parent->toFront();
-  } else {
-    own->xScale = own->yScale = data().scaleN;
-  }
-}
-
 std::unique_ptr<pixel_font_box::TextBox> popup_terms::newText(const char* font, std::string_view text,
                                                               pixel_font_box::TextBoxOptions options,
                                                               platform::Group* layer) const {
   options.layer = layer;
   return pixel_font_box::newTextBox(font, text, std::move(options));
-}
-
-void popup_terms::makeTitle() {
-  titleBack =
-      class_box::create({.width = contentWidth(), .height = stripHeight, .sheetImageName = "whiteBoxSheet"},
-                        back->contentGroup);
-  titleText =
-      newText("font_5normal_outlined", termsTexts(language).title,
-              {.letterSpacing = -1, .wordSpacing = 3, .displayedLinesNum = 1}, titleBack->group.get());
-  titleText->setPosition(contentWidth() / 2, stripHeight / 2 - 0.5, 0.5, 0.5);
-  titleText->drawText();
-  makeTitleExtras();
 }
 
 void popup_terms::makeMessage() {
@@ -217,11 +190,7 @@ void popup_terms::makeLink(double top, std::string_view label, const std::string
 
 void popup_terms::makeButtons() {
   const TermsTexts& words = termsTexts(language);
-  buttonsBack = class_box::create({.width = contentWidth(),
-                                   .height = stripHeight,
-                                   .yPosition = *height - 2 * inset - stripHeight,
-                                   .sheetImageName = "emptyBoxSheet"},
-                                  back->contentGroup);
+  buttonsBack = popup_panel::makeButtonStrip(*back, *height);
   declineButton = makeButton(words.decline, contentWidth() / 4 + 1, [this] { decline(); });
   acceptButton = makeButton(words.accept, contentWidth() * 0.75 - 1, [this] { accept(); });
 }
@@ -309,8 +278,5 @@ void popup_terms::enlist() {
 }
 
 void popup_terms::delist() {
-  auto& menus = data().menus;
-  const auto listed =
-      std::find_if(menus.begin(), menus.end(), [this](const auto& menu) { return menu.get() == this; });
-  if (listed != menus.end()) menus.erase(listed);
+  data().delistMenu(this);
 }

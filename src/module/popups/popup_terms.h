@@ -92,9 +92,6 @@ class popup_terms : public Menu, public PopupTermsOptions, public std::enable_sh
                                                    platform::Group* layer) const;
 
  private:
-  void makeBackdrop();
-  void makeGroup(platform::Group* parent);
-  void makeTitle();
   void makeLink(double top, std::string_view label, const std::string& url);
   void makeButtons();
   std::unique_ptr<class_button> makeButton(std::string_view title, double centreX,

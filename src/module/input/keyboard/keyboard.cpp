@@ -216,10 +216,7 @@ void Keyboard::release() {
 }
 
 void Keyboard::delist() {
-  auto& menus = data().menus;
-  const auto listed =
-      std::find_if(menus.begin(), menus.end(), [this](const auto& menu) { return menu.get() == this; });
-  if (listed != menus.end()) menus.erase(listed);
+  data().delistMenu(this);
 }
 
 }  // namespace keyboard
