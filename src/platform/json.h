@@ -12,6 +12,10 @@ using Json = nlohmann::json;
 // where a number is asked for, since servers send ids both ways.
 namespace json {
 
+// Deeper input is refused: copying and destroying a value recurse once per level.
+inline constexpr int maxDepth = 256;
+
+// Nothing for text that is not JSON or nests arrays and objects deeper than maxDepth.
 std::optional<Json> parse(std::string_view text);
 std::string dump(const Json& value);
 

@@ -24,3 +24,20 @@ TEST(Json, ParseNeverThrows) {
   ASSERT_TRUE(json::parse("[1,2]"));
   EXPECT_EQ(json::asList(*json::parse("[1,2]")).size(), 2u);
 }
+
+TEST(Json, NestingDeeperThanTheLimitIsRefused) {
+  const auto nested = [](int depth, char open, char close) {
+    return std::string(depth, open) + std::string(depth, close);
+  };
+  EXPECT_TRUE(json::parse(nested(json::maxDepth, '[', ']')));
+  EXPECT_FALSE(json::parse(nested(json::maxDepth + 1, '[', ']')));
+  const std::string objects = [&] {
+    std::string text;
+    for (int i = 0; i <= json::maxDepth; ++i) text += R"({"a":)";
+    return text + "1" + std::string(json::maxDepth + 1, '}');
+  }();
+  EXPECT_FALSE(json::parse(objects));
+  // Brackets inside strings, escaped quotes among them, are text.
+  const std::string inString = R"({"text": ")" + nested(1000, '[', '{') + R"(\"[\\"})";
+  EXPECT_TRUE(json::parse(inString));
+}

@@ -77,6 +77,15 @@ bool Harness::runUntil(const std::function<bool()>& done, int maxFrames) {
   return done();
 }
 
+void Harness::useWorldEntry() {
+  hooks::slots().world.roadChoice = startup::roadChoice;
+  startup::entrySlots().enter = [this] { ++worldEntries; };
+}
+
+bool Harness::enterWorld(int times, int maxFrames) {
+  return runUntil([&] { return worldEntries == times; }, maxFrames);
+}
+
 void Harness::runFrames(int frames) {
   for (int frame = 0; frame < frames; ++frame) step();
 }

@@ -43,6 +43,12 @@ class Harness {
   // (what the client has sent needs no frame to arrive).
   bool settle(const std::function<bool()>& done);
 
+  // Leads every join reply through the real world entry (its roads and the
+  // asset download) and counts the entries into the world it reaches.
+  void useWorldEntry();
+  // Steps until the world has been entered `times` times in all.
+  bool enterWorld(int times, int maxFrames = 3000);
+
   TestServers& servers() { return *servers_; }
   const std::filesystem::path& documents() const { return folder.path(); }
   platform::console::Capture& console() { return capture; }
@@ -51,6 +57,7 @@ class Harness {
   TempFolder folder;
   platform::console::Capture capture;
   std::unique_ptr<TestServers> servers_;
+  int worldEntries = 0;
 };
 
 // Every module of the session back to its state before the first start:

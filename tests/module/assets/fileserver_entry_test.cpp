@@ -24,12 +24,9 @@ class WorldEntry : public testing::Test {
   explicit WorldEntry(const Json& misc = Json::object()) : h({.world = worldWith(misc)}) {}
   void SetUp() override {
     ASSERT_TRUE(h.ready());
-    hooks::slots().world.roadChoice = startup::roadChoice;
-    startup::entrySlots().enter = [this] { ++entered; };
+    h.useWorldEntry();
   }
-  bool enter(int times) {
-    return h.runUntil([&] { return entered == times; }, 3000);
-  }
+  bool enter(int times) { return h.enterWorld(times); }
   // The status box lines in the order they were shown.
   std::vector<std::string> statusLines() {
     std::vector<std::string> lines;
@@ -40,7 +37,6 @@ class WorldEntry : public testing::Test {
   bool downloaded(const std::string& path) const { return files::isFile(h.documents() / path); }
 
   support::Harness h;
-  int entered = 0;
 };
 
 TEST_F(WorldEntry, TheOrdinaryRoadDownloadsTheWorldOnceAndEntersIt) {

@@ -7,6 +7,7 @@
 
 #include "app/settings.h"
 #include "platform/console.h"
+#include "platform/crypto.h"
 #include "platform/temp_folder.h"
 
 namespace files = platform::files;
@@ -104,6 +105,27 @@ TEST_F(LoadSave, MissingBrokenAndRefusedFiles) {
   settings().saveKey = "short";
   EXPECT_FALSE(loadsave::saveTable({{"a", 1}}, "x", Folder::documents, Form::encrypted));
   EXPECT_FALSE(console.contains("short"));
+}
+
+TEST_F(LoadSave, DeeplyNestedFilesReadAsCorrupt) {
+  const auto cipher = platform::crypto::Cipher::create(settings().saveKey, settings().saveIv.substr(0, 16));
+  ASSERT_TRUE(cipher);
+  ASSERT_TRUE(files::createFolder(documents.path() / "world"));
+  const auto nested = [](int depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+  platform::console::Capture console;
+  for (const auto& [name, form] :
+       {std::pair{"world/catalogEvo", Form::encrypted}, std::pair{"world/geoData", Form::encrypted},
+        std::pair{"assetVersions.json", Form::plain}, std::pair{"terms.json", Form::plain}}) {
+    for (const int depth : {json::maxDepth, 200000}) {
+      const std::string text = nested(depth);
+      const std::string stored =
+          form == Form::plain ? text : platform::crypto::base64Encode(*cipher->encrypt(text));
+      ASSERT_TRUE(files::writeText(documents.path() / name, stored));
+      EXPECT_EQ(loadsave::loadTable(name, Folder::documents, form).has_value(), depth == json::maxDepth)
+          << name << " " << depth;
+    }
+    EXPECT_EQ(console.count(std::string("Stored record cannot be read: ") + name), 1u);
+  }
 }
 
 TEST_F(LoadSave, TheResourceFolderIsRefusedWithTheErrorText) {
