@@ -2,14 +2,51 @@
 
 #include <cstdio>
 
+#include "platform/utf8.h"
+
 namespace platform::console {
 namespace {
 Sink sink;
 Capture* capture = nullptr;
+
+bool printableAscii(std::string_view line) {
+  for (const char c : line)
+    if ((c < 0x20 && c != '\t') || c >= 0x7F) return false;
+  return true;
+}
+
+void appendShown(char32_t c, std::string& out) {
+  char escape[8];
+  if (c == U'\n') {
+    out += "\\n";
+  } else if (c == U'\r') {
+    out += "\\r";
+  } else if ((c < 0x20 && c != U'\t') || c == 0x7F) {
+    std::snprintf(escape, sizeof escape, "\\x%02X", static_cast<unsigned>(c));
+    out += escape;
+  } else if (c >= 0x80 && c <= 0x9F) {
+    std::snprintf(escape, sizeof escape, "\\u%04X", static_cast<unsigned>(c));
+    out += escape;
+  } else {
+    out += utf8::encode(c);
+  }
+}
+
+// Control characters (C0 but tab, DEL, C1) as visible escapes and malformed
+// bytes as U+FFFD, so one call is one line and no terminal sequence gets through.
+std::string shown(std::string_view line) {
+  if (printableAscii(line)) return std::string(line);
+  std::string out;
+  out.reserve(line.size());
+  for (const char32_t c : utf8::decode(line)) appendShown(c, out);
+  return out;
+}
+
 }  // namespace
 
-void print(std::string_view line) {
-  for (Capture* c = capture; c != nullptr; c = c->previous) c->captured.emplace_back(line);
+void print(std::string_view raw) {
+  const std::string line = shown(raw);
+  for (Capture* c = capture; c != nullptr; c = c->previous) c->captured.push_back(line);
   if (sink) {
     sink(line);
     return;

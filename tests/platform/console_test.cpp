@@ -13,3 +13,30 @@ TEST(Console, NestedCapturesSeeLinesAndUnwindInAnyOrder) {
   EXPECT_EQ(outer.lines().size(), 2u);
   EXPECT_EQ(outer.count("second"), 1u);
 }
+
+TEST(Console, ControlCharactersShowAsVisibleEscapesOnOneLine) {
+  struct Case {
+    std::string_view raw;
+    std::string_view shown;
+  };
+  const Case cases[] = {
+      {"Unknown asset type: \x1B]0;owned\x07", "Unknown asset type: \\x1B]0;owned\\x07"},
+      {"Unknown action: a\nSocket removed\r", "Unknown action: a\\nSocket removed\\r"},
+      {"tab\tstays, DEL \x7F goes", "tab\tstays, DEL \\x7F goes"},
+      {"C1 \xC2\x9B"
+       "31m and \xC2\x85",
+       "C1 \\u009B31m and \\u0085"},
+      {"malformed \xFF\xC2", "malformed \xEF\xBF\xBD\xEF\xBF\xBD"},
+      {"Äbra Вика ✓", "Äbra Вика ✓"},
+  };
+  std::vector<std::string> sunk;
+  platform::console::setSink([&](std::string_view line) { sunk.emplace_back(line); });
+  platform::console::Capture capture;
+  for (const Case& c : cases) platform::console::print(c.raw);
+  platform::console::setSink({});
+  ASSERT_EQ(capture.lines().size(), std::size(cases));
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_EQ(capture.lines()[i], cases[i].shown);
+    EXPECT_EQ(sunk[i], cases[i].shown);
+  }
+}
