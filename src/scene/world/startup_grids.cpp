@@ -1,7 +1,10 @@
 // The encounter grids: where on each map wild evos may walk, and the path
 // grid of level 1 they search on.
 #include <memory>
+#include <optional>
+#include <utility>
 
+#include "platform/console.h"
 #include "scene/world/startup.h"
 
 namespace startup {
@@ -23,46 +26,66 @@ void forEachIndexed(const Json& table, Visit&& visit) {
   }
 }
 
-// Large enough for any map; keeps a hostile index from sizing a huge matrix.
-constexpr long long maxCells = 4096;
+// A map of this many tiles a side is 16,384 pixels across, larger than any
+// map; a hostile size cannot make a huge grid.
+constexpr long long maxSide = 1024;
+constexpr int levelCount = 3;
 
-std::vector<std::vector<int>> blockedLike(const Json& levelMatrix) {
-  std::vector<std::vector<int>> rows;
-  forEachIndexed(levelMatrix, [&](long long y, const Json& row) {
-    if (y > maxCells) return;
-    if (rows.size() < static_cast<size_t>(y)) rows.resize(static_cast<size_t>(y));
-    long long width = 0;
-    forEachIndexed(row, [&](long long x, const Json&) { width = std::max(width, std::min(x, maxCells)); });
-    rows[static_cast<size_t>(y) - 1].assign(static_cast<size_t>(width), 1);
+using Level = std::vector<std::vector<int>>;
+
+// Cells of a table of rows that lie outside width x height.
+long long cellsOutside(const Json& rows, int width, int height) {
+  long long outside = 0;
+  forEachIndexed(rows, [&](long long y, const Json& row) {
+    forEachIndexed(row, [&](long long x, const Json&) {
+      if (y > height || x > width) ++outside;
+    });
   });
-  return rows;
+  return outside;
 }
 
-void openArea(std::vector<std::vector<int>>& level, const Json& area) {
+void openArea(Level& level, const Json& area, int width, int height) {
   forEachIndexed(area, [&](long long y, const Json& columns) {
-    if (y > static_cast<long long>(level.size())) return;
-    std::vector<int>& row = level[static_cast<size_t>(y) - 1];
     forEachIndexed(columns, [&](long long x, const Json&) {
-      if (x <= static_cast<long long>(row.size())) row[static_cast<size_t>(x) - 1] = 0;
+      if (y <= height && x <= width) level[static_cast<size_t>(y) - 1][static_cast<size_t>(x) - 1] = 0;
     });
   });
 }
 
-int widest(const std::vector<std::vector<int>>& rows) {
-  size_t width = 0;
-  for (const auto& row : rows) width = std::max(width, row.size());
-  return static_cast<int>(width);
+// The map's size in tiles from its map list entry, when it has a usable one.
+std::optional<std::pair<int, int>> mapSize(const std::string& mapId) {
+  const Json* entry = json::find(data().mapList, mapId);
+  if (entry == nullptr) return std::nullopt;
+  const long long width = json::getInt(*entry, "width");
+  const long long height = json::getInt(*entry, "height");
+  if (width < 1 || height < 1 || width > maxSide || height > maxSide) return std::nullopt;
+  return std::pair{static_cast<int>(width), static_cast<int>(height)};
 }
 
 }  // namespace
 
-EncounterCells encounterCells(const Json& collisionLevels, const Json& encounterAreas) {
+EncounterCells encounterCells(const Json& collisionLevels, const Json& encounterAreas, int width, int height,
+                              std::string_view mapId) {
   EncounterCells cells;
-  forEachIndexed(collisionLevels, [&](long long level, const Json& matrix) {
-    cells.levels[static_cast<int>(level)] = blockedLike(matrix);
+  long long outside = 0;
+  forEachIndexed(collisionLevels, [&](long long level, const Json& rows) {
+    if (level > levelCount) {
+      outside += cellsOutside(rows, 0, 0);
+      return;
+    }
+    cells.levels[static_cast<int>(level)] =
+        Level(static_cast<size_t>(height), std::vector<int>(static_cast<size_t>(width), 1));
+    outside += cellsOutside(rows, width, height);
   });
   if (auto level1 = cells.levels.find(1); level1 != cells.levels.end())
-    for (const Json& area : json::asList(encounterAreas)) openArea(level1->second, area);
+    for (const Json& area : json::asList(encounterAreas)) {
+      openArea(level1->second, area, width, height);
+      outside += cellsOutside(area, width, height);
+    }
+  if (outside > 0)
+    platform::console::print("Encounter grid of map " + std::string(mapId) + ": " + std::to_string(outside) +
+                             " cells outside its " + std::to_string(width) + " x " + std::to_string(height) +
+                             " tiles ignored");
   return cells;
 }
 
@@ -72,12 +95,15 @@ void buildEncounterGrids(const Json& collisionMap) {
   for (const auto& [mapId, levels] : collisionMap.items()) {
     const Json* areas = json::find(d.encounterMap, mapId);
     if (areas == nullptr || json::asList(*areas).empty()) continue;
-    auto cells = std::make_shared<const EncounterCells>(encounterCells(levels, *areas));
+    const auto size = mapSize(mapId);
+    if (!size) {
+      platform::console::print("Encounter grid of map " + mapId + ": no usable size in the map list");
+      continue;
+    }
+    const auto [width, height] = *size;
+    auto cells = std::make_shared<const EncounterCells>(encounterCells(levels, *areas, width, height, mapId));
     d.encounterMapGrid[mapId] = cells;
-    const auto level1 = cells->levels.find(1);
-    if (level1 == cells->levels.end() || level1->second.empty() || level1->second.front().empty()) continue;
-    const int width = widest(level1->second);
-    const int height = static_cast<int>(level1->second.size());
+    if (!cells->levels.contains(1)) continue;
     d.encounterGrid.insert_or_assign(
         mapId, platform::PathGrid(width, height, [cells](int x, int y) { return cells->at(1, x, y); }));
   }

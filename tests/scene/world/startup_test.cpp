@@ -188,7 +188,8 @@ TEST(EncounterGrids, OnlyTheEncounterCellsOfLevelOneAreOpen) {
   for (int level = 0; level < 3; ++level)
     levels.push_back(Json::array({{0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}}));
   const Json areas = Json::array({{{"2", {{"2", 1}, {"3", 1}}}}, {{"3", {{"4", 1}}}, {"9", {{"1", 1}}}}});
-  const EncounterCells cells = startup::encounterCells(levels, areas);
+  platform::console::Capture console;
+  const EncounterCells cells = startup::encounterCells(levels, areas, 4, 3, "6");
   for (int level = 1; level <= 3; ++level)
     for (int y = 1; y <= 3; ++y)
       for (int x = 1; x <= 4; ++x) {
@@ -196,12 +197,15 @@ TEST(EncounterGrids, OnlyTheEncounterCellsOfLevelOneAreOpen) {
         EXPECT_EQ(cells.at(level, x, y), open ? 0 : 1) << level << " " << x << " " << y;
       }
   EXPECT_EQ(cells.at(1, 5, 1), 1);
+  EXPECT_EQ(console.lines(),
+            std::vector<std::string>{"Encounter grid of map 6: 1 cells outside its 4 x 3 tiles ignored"});
 }
 
 TEST(EncounterGrids, WildEvosFindPathsOnlyOverEncounterGround) {
   resetData();
   data().encounterMap = {{"2", Json::array({{{"1", {{"1", 1}, {"2", 1}, {"3", 1}}}, {"2", {{"3", 1}}}}})},
                          {"5", Json::array()}};
+  for (const char* id : {"2", "5", "7"}) data().mapList[id] = {{"width", 3}, {"height", 2}};
   const Json level = Json::array({{1, 1, 1}, {1, 1, 1}});
   startup::buildEncounterGrids(
       {{"2", Json::array({level, level, level})}, {"5", Json::array({level})}, {"7", Json::array({level})}});
@@ -213,6 +217,40 @@ TEST(EncounterGrids, WildEvosFindPathsOnlyOverEncounterGround) {
   ASSERT_TRUE(path.has_value());
   EXPECT_EQ(path->size(), 4u);
   EXPECT_FALSE(finder.findPath(data().encounterGrid.at("2"), {1, 1}, {1, 2}).has_value());
+  resetData();
+}
+
+TEST(EncounterGrids, TheMapsOwnSizeBoundsGridsWhateverTheCollisionKeysSay) {
+  resetData();
+  // Each map's levels hold 4,096 rows of one cell keyed 4096, and ten levels.
+  Json rows = Json::object();
+  for (int y = 1; y <= 4096; ++y) rows[std::to_string(y)] = {{"4096", 0}};
+  Json collisionMap = Json::object();
+  for (const char* id : {"1", "2", "3", "4"}) {
+    data().mapList[id] = {{"width", 20}, {"height", 15}};
+    data().encounterMap[id] = Json::array({{{"1", {{"1", 1}}}, {"900", {{"2", 1}}}}});
+    Json levels = Json::object();
+    for (int level = 1; level <= 10; ++level) levels[std::to_string(level)] = rows;
+    collisionMap[id] = std::move(levels);
+  }
+  data().mapList["4"] = {{"width", 1e9}, {"height", 15}};
+  platform::console::Capture console;
+  startup::buildEncounterGrids(collisionMap);
+  for (const char* id : {"1", "2", "3"}) {
+    const EncounterCells& cells = *data().encounterMapGrid.at(id);
+    EXPECT_EQ(cells.levels.size(), 3u) << id;
+    for (const auto& [level, grid] : cells.levels) {
+      EXPECT_EQ(grid.size(), 15u);
+      EXPECT_EQ(grid.front().size(), 20u);
+    }
+    EXPECT_EQ(cells.at(1, 1, 1), 0);
+    EXPECT_EQ(data().encounterGrid.at(id).width(), 20);
+    EXPECT_EQ(console.count(std::string("Encounter grid of map ") + id + ": 40961 cells outside its 20 x 15"),
+              1u);
+  }
+  EXPECT_FALSE(data().encounterMapGrid.contains("4"));
+  EXPECT_EQ(console.count("Encounter grid of map 4: no usable size in the map list"), 1u);
+  EXPECT_EQ(console.lines().size(), 4u);
   resetData();
 }
 
