@@ -4,6 +4,7 @@
 
 #include "data/data.h"
 #include "module/assets/loadsave.h"
+#include "platform/console.h"
 #include "platform/files.h"
 #include "platform/process.h"
 #include "platform/system.h"
@@ -49,14 +50,31 @@ monitors::Found detect(const std::string& platformName, const Machine& machine) 
   return monitors::fromDisplays(machine.displays());
 }
 
+// A saved size is kept only where its monitor (the saved one, else the first
+// found) can show it: a damaged or foreign file must not size the window.
+std::optional<Size> withinMonitor(std::optional<Size> saved, const monitors::Found& found) {
+  if (!saved) return saved;
+  const Monitor* monitor = &*found.first;
+  if (const auto& name = data().deviceSettings.monitorName)
+    if (const auto it = found.monitors.find(*name); it != found.monitors.end()) monitor = &it->second;
+  const auto [width, height] = *saved;
+  if (width >= 1 && height >= 1 && width <= monitor->usableWidth && height <= monitor->usableHeight)
+    return saved;
+  platform::console::print("Stored window size " + json::dump(width) + " x " + json::dump(height) +
+                           " does not fit the monitor " + monitor->monitorName +
+                           "; the default size is used");
+  return std::nullopt;
+}
+
 // Finds the monitors and picks the window size: the saved one, else the
 // first monitor's, which becomes the device's choice. With no monitor found
 // the Default monitor stands in; on Windows its size wins over a saved one.
-Size chooseWindow(const std::string& platformName, const Machine& machine, std::optional<Size> saved) {
+Size chooseWindow(const std::string& platformName, const Machine& machine, std::optional<Size> stored) {
   monitors::Found found = detect(platformName, machine);
   const bool noneFound = found.count == 0;
   if (noneFound) monitors::addDefault(found);
   data().monitors = found.monitors;
+  const std::optional<Size> saved = withinMonitor(stored, found);
   const Monitor& first = *found.first;
   const Size firstSize{first.adjustedMonitorWidth, first.adjustedMonitorHeight};
   if (!saved) {
@@ -86,7 +104,8 @@ std::vector<monitors::Display> windowDisplays(const platform::Window* window) {
   std::vector<monitors::Display> list;
   if (window == nullptr) return list;
   for (const platform::DisplayInfo& display : window->displays())
-    list.push_back({display.name, display.bounds.width, display.bounds.height});
+    list.push_back({display.name, display.bounds.width, display.bounds.height, display.usableBounds.width,
+                    display.usableBounds.height});
   return list;
 }
 

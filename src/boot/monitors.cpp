@@ -87,7 +87,8 @@ std::string aspectRatio(int width, int height) {
   return std::to_string(width / divisor) + ":" + std::to_string(height / divisor);
 }
 
-void Found::add(const std::string& name, int width, int height, double factor) {
+void Found::add(const std::string& name, int width, int height, double factor, int usableWidth,
+                int usableHeight) {
   Monitor monitor{
       .monitorName = name,
       .foundCount = ++count,
@@ -96,6 +97,8 @@ void Found::add(const std::string& name, int width, int height, double factor) {
       .adjustedMonitorWidth = width * factor,
       .adjustedMonitorHeight = height * factor,
       .aspectRatio = aspectRatio(width, height),
+      .usableWidth = usableWidth > 0 ? usableWidth : width,
+      .usableHeight = usableHeight > 0 ? usableHeight : height,
   };
   if (!first) first = monitor;
   monitors[name] = std::move(monitor);
@@ -147,7 +150,7 @@ Found fromDisplays(const std::vector<Display>& displays) {
     if (display.width <= 0 || display.height <= 0) continue;
     const std::string name =
         blankOnly(display.name) ? "Display " + std::to_string(found.count + 1) : display.name;
-    found.add(name, display.width, display.height, windowsFactor);
+    found.add(name, display.width, display.height, windowsFactor, display.usableWidth, display.usableHeight);
   }
   return found;
 }

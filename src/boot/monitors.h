@@ -22,8 +22,9 @@ struct Found {
   int count = 0;  // monitors added so far
 
   // Adds a monitor with the next found count and its window size at factor
-  // times its resolution.
-  void add(const std::string& name, int width, int height, double factor);
+  // times its resolution; its usable size is the resolution unless given.
+  void add(const std::string& name, int width, int height, double factor, int usableWidth = 0,
+           int usableHeight = 0);
 };
 
 // The display listing of "system_profiler SPDisplaysDataType".
@@ -38,6 +39,8 @@ struct Display {
   std::string name;
   int width = 0;
   int height = 0;
+  int usableWidth = 0;  // 0: the whole display
+  int usableHeight = 0;
 };
 // Linux monitors, sized like the Windows ones.
 Found fromDisplays(const std::vector<Display>& displays);

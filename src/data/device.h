@@ -31,6 +31,10 @@ struct Monitor {
   double adjustedMonitorWidth = 0;
   double adjustedMonitorHeight = 0;
   std::string aspectRatio;
+  // The most a window may take: the resolution without task bars and docks
+  // where the system tells, else the resolution.
+  int usableWidth = 0;
+  int usableHeight = 0;
 };
 
 using MonitorMap = std::map<std::string, Monitor>;

@@ -232,6 +232,39 @@ TEST_F(Config, TheWindowsMonitorsSizeTheWindow) {
   EXPECT_DOUBLE_EQ(phone->height, 1440);
 }
 
+TEST_F(Config, AStoredWindowSizeIsKeptOnlyWithinItsMonitorsUsableArea) {
+  platform::NullWindow window(1280, 720);
+  window.setDisplays({{.name = "HDMI-1", .bounds = {0, 0, 2560, 1440}, .usableBounds = {0, 0, 2560, 1400}},
+                      {.name = "Side", .bounds = {0, 0, 1280, 1024}, .usableBounds = {0, 0, 1280, 1000}}});
+  machine = boot::config::systemMachine(&window);
+  struct Case {
+    const char* monitor;
+    double width;
+    double height;
+    bool kept;
+  };
+  for (const Case& c : {Case{"HDMI-1", 2560, 1400, true}, Case{"HDMI-1", 2560, 1440, false},
+                        Case{"HDMI-1", 1e308, 1080, false}, Case{"HDMI-1", 0, 800, false},
+                        Case{"HDMI-1", -640, 480, false}, Case{"Side", 1280, 1000, true},
+                        Case{"Side", 1600, 900, false}, Case{"Unplugged", 2500, 1300, true}}) {
+    resetData();
+    Json stored = savedChoice;
+    stored["monitorName"] = c.monitor;
+    stored["adjustedMonitorWidth"] = c.width;
+    stored["adjustedMonitorHeight"] = c.height;
+    saveSettings(stored);
+    platform::console::Capture console;
+    const auto content = start("linux");
+    ASSERT_TRUE(content);
+    const std::pair<double, double> expected =
+        c.kept ? std::pair{c.width, c.height} : std::pair{2048.0, 1152.0};
+    EXPECT_EQ(content->window, expected) << c.monitor << " " << c.width << " x " << c.height;
+    EXPECT_EQ(console.count("Stored window size"), c.kept ? 0u : 1u) << c.width;
+    // A refused size is replaced in the file by the first monitor's choice.
+    EXPECT_EQ(savedSettings()["monitorName"], c.kept ? c.monitor : "HDMI-1");
+  }
+}
+
 TEST_F(Config, WithoutAWindowALinuxStartUsesTheDefaultMonitor) {
   machine = boot::config::systemMachine(nullptr);
   const auto content = start("linux");
