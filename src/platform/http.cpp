@@ -10,6 +10,7 @@
 #include <exception>
 #include <map>
 #include <mutex>
+#include <utility>
 
 #include "platform/console.h"
 #include "platform/runtime.h"
@@ -33,6 +34,32 @@ bool validHeader(const std::string& name, const std::string& value) {
     if (!tokenCharacter(c)) return false;
   return value.find_first_of(std::string_view("\r\n\0", 3)) == std::string::npos;
 }
+
+// The scheme and host of an absolute URL, lower case; empty parts when it does not parse.
+struct Origin {
+  std::string scheme;
+  std::string host;
+};
+
+Origin originOf(const std::string& url) {
+  Origin origin;
+  CURLU* parsed = curl_url();
+  if (parsed == nullptr) return origin;
+  if (curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
+    for (auto [part, into] :
+         {std::pair{CURLUPART_SCHEME, &origin.scheme}, std::pair{CURLUPART_HOST, &origin.host}}) {
+      char* text = nullptr;
+      if (curl_url_get(parsed, part, &text, 0) == CURLUE_OK) *into = text;
+      curl_free(text);
+      std::transform(into->begin(), into->end(), into->begin(),
+                     [](unsigned char c) { return std::tolower(c); });
+    }
+  }
+  curl_url_cleanup(parsed);
+  return origin;
+}
+
+constexpr long maxRedirects = 5;
 
 }  // namespace
 
@@ -74,6 +101,8 @@ struct Transfer {
   std::string body;
   long long received = 0;
   long long reported = 0;
+  std::string currentUrl;  // the request's URL, or the redirect target being fetched
+  long redirects = 0;
   bool began = false;
   bool done = false;
   CURLcode result = CURLE_OK;
@@ -131,9 +160,28 @@ struct Transfer {
   }
 };
 
+// The redirect target of the answer whose body is arriving, or "".
+std::string redirectTarget(CURL* easy) {
+  long status = 0;
+  curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+  char* target = nullptr;
+  curl_easy_getinfo(easy, CURLINFO_REDIRECT_URL, &target);
+  return status >= 300 && status < 400 && target != nullptr ? target : "";
+}
+
+// The answer whose body is arriving redirects (its target is known only at its end).
+bool redirecting(CURL* easy) {
+  long status = 0;
+  curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+  curl_header* location = nullptr;
+  return status >= 300 && status < 400 &&
+         curl_easy_header(easy, "Location", 0, CURLH_HEADER, -1, &location) == CURLHE_OK;
+}
+
 size_t receiveBody(char* data, size_t size, size_t count, void* user) {
   auto& transfer = *static_cast<Transfer*>(user);
   const size_t n = size * count;
+  if (redirecting(transfer.easy)) return n;  // the body of a redirect is not the file
   if (transfer.received + static_cast<long long>(n) > transfer.request.maxBytes) {
     transfer.failure = "download larger than " + std::to_string(transfer.request.maxBytes) + " bytes";
     return 0;
@@ -179,6 +227,7 @@ struct HttpClient::Impl {
     }
     t.easy = curl_easy_init();
     if (t.easy == nullptr) return "cannot start a transfer";
+    t.currentUrl = t.request.url;
     configure(t);
     if (curl_multi_add_handle(multi, t.easy) != CURLM_OK) return "cannot start a transfer";
     t.attached = true;
@@ -189,9 +238,8 @@ struct HttpClient::Impl {
     CURL* e = t.easy;
     curl_easy_setopt(e, CURLOPT_URL, t.request.url.c_str());
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
+    // Redirects are followed here, by the rule of follow().
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
@@ -212,7 +260,35 @@ struct HttpClient::Impl {
     t.attached = false;
   }
 
+  // Why a redirect may not be followed, or "". It may keep the scheme or go
+  // from http to https; the request's own headers (a token among them) go to
+  // the host of the request only.
+  static std::string refusal(const Transfer& t, const Origin& from, const Origin& to) {
+    if (t.redirects >= maxRedirects) return "more than " + std::to_string(maxRedirects) + " redirects";
+    if (to.scheme != "http" && to.scheme != "https") return "redirect to an unsupported scheme";
+    if (from.scheme == "https" && to.scheme == "http") return "redirect from https to http refused";
+    return "";
+  }
+
+  // Starts the transfer again at its redirect target; false when it ends here.
+  bool follow(Transfer& t) {
+    if (t.failed()) return false;
+    std::string target = redirectTarget(t.easy);
+    if (target.empty()) return false;
+    const Origin to = originOf(target);
+    t.failure = refusal(t, originOf(t.currentUrl), to);
+    if (t.failed()) return false;
+    ++t.redirects;
+    if (to.host != originOf(t.request.url).host) curl_easy_setopt(t.easy, CURLOPT_HTTPHEADER, nullptr);
+    t.currentUrl = std::move(target);
+    curl_easy_setopt(t.easy, CURLOPT_URL, t.currentUrl.c_str());
+    t.attached = curl_multi_add_handle(multi, t.easy) == CURLM_OK;
+    if (!t.attached) t.failure = "cannot start a transfer";
+    return t.attached;
+  }
+
   void collectFinished() {
+    std::vector<Transfer*> finished;
     int left = 0;
     while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
       if (message->msg != CURLMSG_DONE) continue;
@@ -220,9 +296,10 @@ struct HttpClient::Impl {
       curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &t);
       if (t == nullptr) continue;
       t->result = message->data.result;
-      t->done = true;
       detach(*t);
+      finished.push_back(t);
     }
+    for (Transfer* t : finished) t->done = !follow(*t);
   }
 
   Transfer* find(int id) {

@@ -153,6 +153,68 @@ TEST_F(Http, StatusesAreReportedWithTheirBodiesAndRedirectsAreFollowed) {
   }
 }
 
+TEST(HttpRedirects, KeepTheSchemeOrGoToHttpsAndTakeTheHeadersToTheSameHostOnly) {
+  HttpServer plain;
+  HttpServer secure({.scheme = support::HttpScheme::https});
+  ASSERT_TRUE(plain.listening() && secure.listening());
+  const auto at = [](const HttpServer& server, const char* scheme, const char* host, const char* path) {
+    return std::string(scheme) + "://" + host + ":" + std::to_string(server.port()) + path;
+  };
+  const auto redirect = [](std::string location) {
+    return [location](const HttpServerRequest&) {
+      return HttpServerResponse{.status = 302, .body = "moved", .headers = {{"Location", location}}};
+    };
+  };
+  const auto named = [](const char* prefix) {
+    return [prefix](const HttpServerRequest& r) {
+      return HttpServerResponse{.body = prefix + r.header("file-name") + "|" + r.header("unique-token")};
+    };
+  };
+  plain.on("/data", named("plain "));
+  secure.on("/data", named("secure "));
+  plain.on("/same", redirect(at(plain, "http", "127.0.0.1", "/data")));
+  plain.on("/other", redirect(at(plain, "http", "localhost", "/data")));
+  plain.on("/up", redirect(at(secure, "https", "127.0.0.1", "/data")));
+  plain.on("/loop", redirect(at(plain, "http", "127.0.0.1", "/loop")));
+  secure.on("/down", redirect(at(plain, "http", "127.0.0.1", "/data")));
+  HttpClient client({.caFile = secure.certificateFile().string()});
+  TempFolder folder;
+  struct Case {
+    std::string url;
+    const char* body;  // nullptr: a network error
+    const char* error;
+  };
+  for (const Case& c :
+       {Case{at(plain, "http", "127.0.0.1", "/same"), "plain map_3|t0k", ""},
+        Case{at(plain, "http", "127.0.0.1", "/other"), "plain |", ""},
+        Case{at(plain, "http", "127.0.0.1", "/up"), "secure map_3|t0k", ""},
+        Case{at(secure, "https", "127.0.0.1", "/down"), nullptr, "redirect from https to http refused"},
+        Case{at(plain, "http", "127.0.0.1", "/loop"), nullptr, "more than 5 redirects"}}) {
+    const size_t plainBefore = plain.requests().size();
+    const auto file = folder.path() / "bundle.json";
+    Recorder recorder;
+    client.get({.url = c.url,
+                .headers = {{"unique-token", "t0k"}, {"file-name", "map_3"}},
+                .file = file,
+                .onEvent = recorder.handler()});
+    ASSERT_TRUE(runUntil(
+        [&] {
+          plain.poll();
+          secure.poll();
+          client.poll();
+        },
+        [&] { return recorder.ended(); }));
+    EXPECT_EQ(recorder.last().isError, c.body == nullptr) << c.url;
+    if (c.body != nullptr) {
+      EXPECT_EQ(platform::files::readText(file), c.body) << c.url;
+    }
+    EXPECT_EQ(recorder.last().error, c.error) << c.url;
+    if (c.url.ends_with("/down")) {
+      EXPECT_EQ(plain.requests().size(), plainBefore);  // nothing went out in clear
+    }
+  }
+}
+
 TEST_F(Http, FailedTransfersEndWithAnErrorAndKeepTheEarlierFile) {
   const auto target = folder.path() / "keep.json";
   ASSERT_TRUE(platform::files::writeText(target, "earlier"));
