@@ -1,5 +1,6 @@
 #include "module/net/client.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <utility>
@@ -13,6 +14,7 @@
 #include "platform/runtime.h"
 #include "platform/system.h"
 #include "platform/tcp.h"
+#include "platform/timer.h"
 
 namespace client {
 namespace {
@@ -30,7 +32,17 @@ struct State {
   std::shared_ptr<socket_manager> socket;
   int reconnectCount = 0;
   Probe probe;
+  platform::Millis linkOpenedAt = 0;
+  double backoffMs = 0;  // the pause before the next silent reconnect
+  platform::ScopedTimer backoff;
 };
+
+// A link lost sooner than this after it was made failed straight back: the
+// silent reconnect then waits, longer each time, so a server that greets and
+// drops (or a record that cannot be used) does not make a storm of links.
+constexpr platform::Millis steadyLinkMs = 30000;
+constexpr double firstBackoffMs = 1000;
+constexpr double maxBackoffMs = 30000;
 
 State& state() {
   static State instance;
@@ -139,6 +151,19 @@ bool probing() {
   return state().probe.tcp.has_value();
 }
 
+// The silent reconnect: at once after a link that held, else after a pause
+// of 1 s that doubles, up to 30 s, with every failure that comes straight back.
+void silentReconnect() {
+  State& s = state();
+  const bool straightBack = nowMs() - s.linkOpenedAt < steadyLinkMs;
+  s.backoffMs = straightBack ? std::clamp(s.backoffMs * 2, firstBackoffMs, maxBackoffMs) : 0;
+  if (s.backoffMs <= 0) return reconnect();
+  hooks::showStatusBox({.text = "CONNECTING"});
+  console::print("Reconnect in " + std::to_string(static_cast<int>(s.backoffMs / 1000)) + " s");
+  s.backoff =
+      platform::timer::performWithDelay(s.backoffMs, [](const platform::TimerEvent&) { reconnect(); });
+}
+
 void installPushes(FunctionList& handlers) {
   for (const Push& push : pushes())
     if (push.handler != nullptr) handlers.set(std::string(push.action), push.handler);
@@ -159,13 +184,19 @@ void setReconnectCount(int count) {
 }
 
 void connect(const Json& serverRecord, const std::function<void()>& onReady) {
+  if (!serverRecord.is_object()) return;
+  State& s = state();
+  s.backoff.reset();
+  s.linkOpenedAt = nowMs();
   const std::string host = json::getString(serverRecord, "host");
   const long long port = json::getInt(serverRecord, "port");
   if (host.empty() || port < 1 || port > 65535) {
-    console::print("Game server record without a host and port");
-    return;
+    // Lost like a link that cannot connect, so the policy ends in its box.
+    console::print("Game server record without a usable host and port");
+    if (s.socket) s.socket->closeWithoutNotice();
+    s.socket.reset();
+    return onDisconnect();
   }
-  State& s = state();
   if (s.socket) s.socket->closeWithoutNotice();
   s.socket = socket_manager::createSocket(
       {.host = host, .port = static_cast<int>(port), .onDisconnect = onDisconnect});
@@ -196,7 +227,7 @@ void onDisconnect() {
     startProbe();
   } else {
     s.reconnectCount = 1;
-    reconnect();
+    silentReconnect();
   }
 }
 

@@ -24,11 +24,12 @@ void setReconnectCount(int count);
 
 // Opens a new game link to the record's host and port (the previous link is
 // closed quietly, so replacing it starts no reconnect), installs the lasting
-// push handlers, then calls onReady. Nothing at all without a record that
-// names a host and a port.
+// push handlers, then calls onReady. Nothing at all without a record; a
+// record without a usable host and port counts as a link that cannot connect.
 void connect(const Json& serverRecord, const std::function<void()>& onReady);
 
-// The reconnect policy, run by the loss of a game link.
+// The reconnect policy, run by the loss of a game link. Its silent reconnect
+// waits 1 s, doubling up to 30 s, after a link that failed straight back.
 void onDisconnect();
 
 // The reconnect step: through the gateway after a forced logout, otherwise

@@ -26,7 +26,7 @@ EncounterCells encounterCells(const Json& collisionLevels, const Json& encounter
 // a non-empty encounter list in `encounterMap` and a size in `mapList` of the record.
 void buildEncounterGrids(const Json& collisionMap);
 
-// Forgets a retried missing table (tests).
+// Forgets a retried join (tests).
 void reset();
 
 }  // namespace startup

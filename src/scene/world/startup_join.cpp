@@ -24,8 +24,8 @@ constexpr std::array<std::string_view, 13> storedTables{
     "catalogAttack", "catalogAbility", "catalogCustomization",
 };
 
-// A join whose tables could not all be found logs in once more before it gives up.
-bool retriedMissingTable = false;
+// A join reply that could not be used logs in once more before it gives up.
+bool retriedJoin = false;
 
 Json objectField(const Json& record, std::string_view key) {
   const Json* value = json::find(record, key);
@@ -195,14 +195,18 @@ void forgetVersions(const std::vector<std::string_view>& missing) {
   }
 }
 
-// A table that is neither sent nor stored: logs in once more, which asks
-// for it again; if it is still missing then, the entry ends.
-void onMissingTables() {
-  if (!std::exchange(retriedMissingTable, true)) {
-    if (const auto& link = client::socket()) link->remove();
+// A reply that cannot be used, or a table that is neither sent nor stored:
+// logs in once more, which asks for it again; if it fails again, the entry
+// ends on its box, and the link goes quietly so that its loss cannot start
+// the same road again.
+void onUnusableJoin() {
+  const auto& link = client::socket();
+  if (!std::exchange(retriedJoin, true)) {
+    if (link) link->remove();
     return;
   }
-  retriedMissingTable = false;
+  retriedJoin = false;
+  if (link) link->closeWithoutNotice();
   hooks::showStatusBox({.text = "ERROR HANDLING FILES",
                         .textLower = "Please contact support.",
                         .textLower3 = data().deviceName()});
@@ -212,6 +216,12 @@ void onMissingTables() {
 
 void onJoin(Json& message) {
   Data& d = data();
+  for (const char* part : {"userData", "gameData"}) {
+    const Json* value = json::find(message, part);
+    if (value == nullptr || value->is_object()) continue;
+    console::print(std::string("Join reply without a usable ") + part);
+    return onUnusableJoin();
+  }
   const Json userData = objectField(message, "userData");
   const Json gameData = objectField(message, "gameData");
   if (const Json* time = json::find(message, "currentTime"); time != nullptr && time->is_object())
@@ -223,11 +233,8 @@ void onJoin(Json& message) {
   const bool stored = storeSentTables(gameData);
   forgetVersions(sources.missing);
   if (stored || !sources.missing.empty()) loadsave::saveTable(d.assetVersions, "assetVersions.json");
-  if (!sources.missing.empty()) {
-    onMissingTables();
-    return;
-  }
-  retriedMissingTable = false;
+  if (!sources.missing.empty()) return onUnusableJoin();
+  retriedJoin = false;
   buildEncounterGrids(d.collisionMap);
   console::print("Join: " + std::to_string(sources.sent) + " tables received, " +
                  std::to_string(sources.stored) + " read from local copies");
@@ -235,7 +242,7 @@ void onJoin(Json& message) {
 }
 
 void reset() {
-  retriedMissingTable = false;
+  retriedJoin = false;
 }
 
 }  // namespace startup

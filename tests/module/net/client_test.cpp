@@ -14,6 +14,8 @@
 
 namespace {
 
+using support::Peer;
+
 // A loopback port nothing listens on.
 int deadPort() {
   auto listener = platform::TcpListener::listen(0);
@@ -181,6 +183,46 @@ TEST_F(Session, KeepAliveRequestsOnALostLinkCostOneConsoleLine) {
   EXPECT_EQ(h.console().count("Socket closed, message not sent: keepAlive"), 1u);
 }
 
+TEST_F(Session, AServerThatGreetsAndDropsIsRetriedAfterPausesThatDoubleUpTo30Seconds) {
+  game().on("loginUser", [](Peer& peer, const Json&) { peer.close(); });
+  std::vector<double> opened;
+  const auto now = [] { return platform::runtime().clock().now(); };
+  const double lost = now();
+  dropGameLink();
+  h.runUntil(
+      [&] {
+        if (game().peers().size() > opened.size() + 1) opened.push_back(now());
+        return false;
+      },
+      100 * 60);
+  // Each pause runs from the loss of the link before; those links live a few frames.
+  const std::vector<double> pauses = {1000, 2000, 4000, 8000, 16000, 30000, 30000};
+  ASSERT_EQ(opened.size(), pauses.size());
+  double previous = lost;
+  for (size_t i = 0; i < pauses.size(); ++i) {
+    EXPECT_GE(opened[i] - previous, pauses[i]) << i;
+    EXPECT_LT(opened[i] - previous, pauses[i] + 500) << i;
+    previous = opened[i];
+  }
+  EXPECT_TRUE(shown("CONNECTING"));
+}
+
+TEST_F(Session, ARecordWithoutAUsableHostOrPortEndsInTheErrorBoxAfterOneSilentTry) {
+  for (const Json& record : {Json({{"host", ""}}), Json({{"host", nullptr}}), Json({{"port", 0}}),
+                             Json({{"port", 70000}}), Json({{"port", "game"}})}) {
+    data().serverData["LIV01"].update(record);
+    const size_t links = game().peers().size();
+    client::setReconnectCount(0);
+    gateway_manager::connectToServer();
+    // The silent try waits longer each time: every failure comes straight back.
+    ASSERT_TRUE(h.runUntil([&] { return hooks.box() && hooks.box()->options.modus == "discord"; }, 40 * 60))
+        << record.dump();
+    EXPECT_EQ(hooks.box()->options.text, "SERVER CONNECTION ERROR");
+    EXPECT_EQ(game().peers().size(), links);
+    data().serverData["LIV01"] = h.servers().serverData()["LIV01"];
+  }
+}
+
 TEST(ResetStuff, RemovesMenusLastFirstWithEachCancelOnce) {
   resetData();
   support::HookRecorder hooks;
@@ -202,15 +244,22 @@ TEST(ResetStuff, RemovesMenusLastFirstWithEachCancelOnce) {
   resetData();
 }
 
-TEST(ClientConnect, WithoutAHostAndPortMakesNoLinkAndDoesNotCallBack) {
+TEST(ClientConnect, WithoutAHostAndPortMakesNoLinkDoesNotCallBackAndCountsAsALoss) {
+  platform::resetRuntime();
   client::reset();
   bool ready = false;
-  for (const Json& record : {Json(nullptr), Json::object(), Json({{"host", "127.0.0.1"}}),
-                             Json({{"host", "127.0.0.1"}, {"port", 70000}})}) {
+  client::connect(nullptr, [&] { ready = true; });
+  EXPECT_EQ(client::reconnectCount(), 0);  // no record: nothing at all
+  for (const Json& record :
+       {Json::object(), Json({{"host", "127.0.0.1"}}), Json({{"host", "127.0.0.1"}, {"port", 70000}})}) {
+    client::reset();
     client::connect(record, [&] { ready = true; });
     EXPECT_EQ(client::socket(), nullptr);
+    EXPECT_EQ(client::reconnectCount(), 1) << record.dump();
   }
   EXPECT_FALSE(ready);
+  client::reset();
+  resetData();
 }
 
 TEST(ClientPushes, OneEntryPerActionAndTheBuiltOnesInstalledOnEveryLink) {

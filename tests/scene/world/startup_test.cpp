@@ -148,6 +148,20 @@ TEST_F(Startup, AMissingTableLogsInOnceMoreThenEndsInAnError) {
             World::tableVersion);
 }
 
+TEST_F(Startup, AReplyOfWrongTypesFromAServerThatDropsLogsInOnceMoreThenEndsInAnError) {
+  game().on("join", [](Peer& peer, const Json&) {
+    peer.send({{"action", "join"}, {"userData", "player"}, {"gameData", 7}, {"currentTime", Json::array()}});
+    peer.close();
+  });
+  ASSERT_TRUE(h.boot());
+  ASSERT_TRUE(h.runUntil([&] { return hooks.box() && hooks.box()->options.text == "ERROR HANDLING FILES"; }));
+  h.runFrames(22 * 60);
+  EXPECT_EQ(game().received("join").size(), 2u);
+  EXPECT_EQ(h.servers().assetLive().peers().size(), 0u);
+  EXPECT_EQ(hooks.count("roadChoice"), 0);
+  EXPECT_EQ(h.console().count("Join reply without a usable userData"), 2u);
+}
+
 TEST_F(Startup, AMissingTableThatTheRetryBringsEntersTheWorld) {
   withhold("catalogEvo", 1);
   ASSERT_TRUE(h.boot());
