@@ -42,10 +42,20 @@ std::string shown(std::string_view line) {
   return out;
 }
 
+// A line past this many characters (after the escapes) is cut, with what was cut counted.
+constexpr size_t maxLineLength = 1000;
+
+std::string bounded(std::string line) {
+  const size_t length = utf8::len(line);
+  if (length <= maxLineLength) return line;
+  return utf8::sub(line, 1, static_cast<utf8::Position>(maxLineLength)) + "... (" +
+         std::to_string(length - maxLineLength) + " characters cut)";
+}
+
 }  // namespace
 
 void print(std::string_view raw) {
-  const std::string line = shown(raw);
+  const std::string line = bounded(shown(raw));
   for (Capture* c = capture; c != nullptr; c = c->previous) c->captured.push_back(line);
   if (sink) {
     sink(line);

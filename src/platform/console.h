@@ -7,7 +7,8 @@
 // The one console sink of the program. Every developer diagnostic goes through
 // print(); tests capture it; the developer console may replace the output.
 // A line is shown with its control characters escaped ("\n", "\x1B", "\u009B"),
-// so server text can neither break it nor reach the terminal raw.
+// so server text can neither break it nor reach the terminal raw, and is cut
+// after 1,000 characters.
 namespace platform::console {
 
 using Sink = std::function<void(std::string_view line)>;

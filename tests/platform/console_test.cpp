@@ -40,3 +40,14 @@ TEST(Console, ControlCharactersShowAsVisibleEscapesOnOneLine) {
     EXPECT_EQ(sunk[i], cases[i].shown);
   }
 }
+
+TEST(Console, ALineIsCutAtAThousandCharactersAfterItsEscapes) {
+  platform::console::Capture capture;
+  platform::console::print("Unknown action: " + std::string(5'000'000, 'x'));
+  platform::console::print(std::string(999, 'a') + "\x1B");  // the escape takes it past the bound
+  platform::console::print(std::string(1000, 'b'));
+  ASSERT_EQ(capture.lines().size(), 3u);
+  EXPECT_EQ(capture.lines()[0], "Unknown action: " + std::string(984, 'x') + "... (4999016 characters cut)");
+  EXPECT_EQ(capture.lines()[1], std::string(999, 'a') + "\\... (3 characters cut)");
+  EXPECT_EQ(capture.lines()[2], std::string(1000, 'b'));
+}
