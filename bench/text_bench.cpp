@@ -95,4 +95,17 @@ void reText1000(benchmark::State& state) {
 }
 BENCHMARK(reText1000);
 
+// Lays out (without drawing) a text of n opening tags that are never closed,
+// as a hostile server may send: the time grows with n, not with its square.
+void layOutUnclosedTags(benchmark::State& state) {
+  platform::resetRuntime();
+  call_fonts::load();
+  std::string text;
+  for (int64_t i = 0; i < state.range(0); ++i) text += "<span color={1,0,0}>ab ";
+  auto box = pixel_font_box::newTextBox("font_5normal", "", {.width = 200});
+  for (auto _ : state) box->setText(text);
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(layOutUnclosedTags)->RangeMultiplier(4)->Range(1 << 10, 1 << 14)->Complexity();
+
 }  // namespace

@@ -168,6 +168,13 @@ std::string sub(std::string_view text, Position first, Position last) {
   return std::string(slice(clean.text(), first, last).value_or(""));
 }
 
+std::string bounded(std::string_view text, std::size_t maxCharacters) {
+  const Clean clean(text);
+  const auto limit = static_cast<Position>(maxCharacters);
+  if (countCharacters(clean.text()) <= limit) return std::string(clean.text());
+  return std::string(slice(clean.text(), 1, limit).value_or("")) + "...";
+}
+
 std::optional<char32_t> codePoint(std::string_view text, Position at) {
   const std::u32string found = codePoints(text, at, at);
   if (found.empty()) return std::nullopt;

@@ -43,6 +43,10 @@ std::u32string codePoints(std::string_view text, Position first, Position last);
 
 std::string reverse(std::string_view text);
 
+// The text cut to its first `maxCharacters` characters, with "..." after a
+// cut: the bound a text from outside keeps where it is shown, before layout.
+std::string bounded(std::string_view text, std::size_t maxCharacters);
+
 // Case mapping over the font charset: a character changes only when both it
 // and its counterpart are in platform::charset (so "ÿ", "µ" and "ß" stay, and
 // no mapping makes an undrawable character). Lower-case of "İ" is "i" and

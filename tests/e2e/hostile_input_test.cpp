@@ -2,8 +2,18 @@
 // is refused or bounded where it enters, and the road goes on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/settings.h"
+#include "data/data.h"
+#include "menu/register/pannel_server_list.h"
+#include "menu/register/register_slots.h"
+#include "menu/register/server_box.h"
+#include "module/gui/class_popup.h"
+#include "module/gui/toolkit_slots.h"
+#include "module/net/gateway_manager.h"
 #include "module/net/socket_manager.h"
+#include "platform/utf8.h"
 #include "support/harness.h"
 #include "support/world_assets.h"
 
@@ -56,6 +66,46 @@ TEST_F(HostileServers, DeeplyNestedFramesAreDroppedAndTheRoadGoesOn) {
   ASSERT_TRUE(h.boot());
   ASSERT_TRUE(h.enterWorld(1));
   EXPECT_EQ(h.console().count("Socket dropped a frame that does not decode"), 4u);
+}
+
+// The first open menu of a kind, or nullptr.
+template <class Screen>
+Screen* openMenu() {
+  for (const auto& menu : data().menus)
+    if (auto* screen = dynamic_cast<Screen*>(menu.get())) return screen;
+  return nullptr;
+}
+
+TEST_F(HostileServers, MegabyteTextsAreCutBeforeTheyAreShownOrPrinted) {
+  toolkit_slots::install();
+  register_slots::install();
+  // A name of 5 MB in the server list, which opens since the last server is unknown.
+  servers().gateway().on("getServerData", [this](Peer& peer, const Json&) {
+    Json list = servers().serverData();
+    list["LIV01"]["serverName"] = std::string(5'000'000, 'N');
+    peer.send({{"action", "getServerData"}, {"serverData", list}, {"lastServerId", "OLD01"}});
+  });
+  ASSERT_TRUE(h.boot());
+  ASSERT_TRUE(h.runUntil([] { return openMenu<pannel_server_list>() != nullptr; }));
+  const pannel_server_list& panel = *openMenu<pannel_server_list>();
+  const auto row = std::find_if(panel.box.begin(), panel.box.end(),
+                                [](const auto& candidate) { return candidate->serverId == "LIV01"; });
+  ASSERT_NE(row, panel.box.end());
+  EXPECT_EQ(platform::utf8::len((*row)->serverName->text), 103u + 27u);  // the name in its colour span
+
+  // An action name of 5 MB, then a login answered with a platform of 1 MB.
+  servers().game().on("loginUser", [](Peer& peer, const Json&) {
+    peer.send({{"action", std::string(5'000'000, 'a')}});
+    peer.send({{"action", "login"}, {"resultCode", 2}, {"platform", std::string(1'000'000, 'p')}});
+  });
+  data().lastServerId = "LIV01";
+  gateway_manager::connectToServer();
+  ASSERT_TRUE(h.runUntil([] { return openMenu<class_popup>() != nullptr; }, 60));
+  const class_popup& popup = *openMenu<class_popup>();
+  EXPECT_EQ(popup.title, "ALREADY LOGGED IN?");
+  EXPECT_LT(platform::utf8::len(popup.message), 200u);
+  ASSERT_EQ(h.console().count("Unknown action: aaa"), 1u);
+  for (const std::string& line : h.console().lines()) EXPECT_LE(platform::utf8::len(line), 1100u);
 }
 
 }  // namespace

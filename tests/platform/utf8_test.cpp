@@ -60,6 +60,14 @@ TEST(Utf8, SubCountsLikeTheByteFunctions) {
             replacement);
 }
 
+TEST(Utf8, BoundedCutsByCharactersAndMarksTheCut) {
+  EXPECT_EQ(utf8::bounded("Ёж ab Юя", 8), "Ёж ab Юя");
+  EXPECT_EQ(utf8::bounded("Ёж ab Юя", 4), "Ёж a...");
+  EXPECT_EQ(utf8::bounded("", 0), "");
+  EXPECT_EQ(utf8::bounded("ab", 0), "...");
+  EXPECT_EQ(utf8::len(utf8::bounded(std::string(5'000'000, 'x'), 100)), 103u);
+}
+
 TEST(Utf8, CodePointsAndCharacters) {
   EXPECT_EQ(utf8::codePoint("Ёж"), U'Ё');
   EXPECT_EQ(utf8::codePoint("Ёж", -1), U'ж');
@@ -246,7 +254,7 @@ TEST(Utf8, EveryFunctionGivesValidTextForRandomBytes) {
     EXPECT_EQ(utf8::decode(text).size(), utf8::len(text));
     for (const std::string& out :
          {utf8::lower(text), utf8::upper(text), utf8::reverse(text), utf8::trim(text), utf8::sub(text, 2, -2),
-          utf8::replaceAll(text, "a", "Ё")}) {
+          utf8::replaceAll(text, "a", "Ё"), utf8::bounded(text, 5)}) {
       EXPECT_TRUE(utf8::isValid(out));
     }
     EXPECT_EQ(utf8::len(utf8::lower(text)), utf8::len(text));

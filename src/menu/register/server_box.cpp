@@ -9,12 +9,15 @@
 #include "module/sound/sound_service.h"
 #include "module/text_color.h"
 #include "platform/files.h"
+#include "platform/utf8.h"
 
 namespace {
 
 using pixel_font_box::Align;
 
 constexpr std::string_view flagFolder = "assets/images/gui/flags";
+// Far more than a row shows; a name from the gateway is cut to it before layout.
+constexpr size_t shownNameLength = 100;
 
 std::string wholeNumber(double value) {
   return std::to_string(static_cast<long long>(std::llround(value)));
@@ -83,8 +86,10 @@ void server_box::build(::scrollView& parent) {
   setSelection(false);
   makeId();
   const double nameX = makeFlag();
-  serverName = text("font_5normal_box", inBlack(json::getString(serverData, "serverName")),
-                    {.textAlign = Align::Left});
+  serverName =
+      text("font_5normal_box",
+           inBlack(platform::utf8::bounded(json::getString(serverData, "serverName"), shownNameLength)),
+           {.textAlign = Align::Left});
   serverName->setPosition(nameX, 6, 0, 0.5);
   makeClock(nameX);
   userCountText = text("font_5normal", "", {.textAlign = Align::Right});

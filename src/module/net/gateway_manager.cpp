@@ -122,6 +122,9 @@ constexpr std::array<AlreadyLoggedInText, 12> alreadyLoggedInTable{{
      "GİRİŞ YAP"},
 }};
 
+// The platform the server names goes into a popup line: cut to a name's length before layout.
+constexpr size_t platformNameLength = 40;
+
 // ---- helpers ----
 
 // A flag as servers send it: true, or a number other than 0.
@@ -484,10 +487,11 @@ PopupTexts alreadyLoggedIn(std::string_view language, std::string_view platform)
   const AlreadyLoggedInText* texts = &alreadyLoggedInTable.front();
   for (const AlreadyLoggedInText& entry : alreadyLoggedInTable)
     if (entry.language == language) texts = &entry;
-  return {
-      .title = std::string(texts->title),
-      .message = platform::utf8::replaceAll(texts->message, "<platform>", platform::utf8::upper(platform)),
-      .button = std::string(texts->button)};
+  const std::string shownPlatform =
+      platform::utf8::upper(platform::utf8::bounded(platform, platformNameLength));
+  return {.title = std::string(texts->title),
+          .message = platform::utf8::replaceAll(texts->message, "<platform>", shownPlatform),
+          .button = std::string(texts->button)};
 }
 
 void reset() {

@@ -103,6 +103,9 @@ void parseMarkup(std::u32string_view text, Markup mode, const MarkupWords& words
   out.clear();
   if (mode == Markup::Literal) return addPlain(text, out);
   const size_t closingSize = words.span.size() + 3;
+  // Once a tag has no closing tag after it, no later one has: the search is
+  // not run again, so unclosed tags cost linear time.
+  bool closable = true;
   while (!text.empty()) {
     const auto start = findTag(text, U"<", words.span, U"");
     if (start == none) return addPlain(text, out);
@@ -112,8 +115,11 @@ void parseMarkup(std::u32string_view text, Markup mode, const MarkupWords& words
     if (tagEnd == none) return addPlain(text, out);
     const std::u32string_view tag = text.substr(0, tagEnd);
     text.remove_prefix(tagEnd + 1);
-    const auto end = findTag(text, U"</", words.span, U">");
-    if (end == none) continue;
+    const auto end = closable ? findTag(text, U"</", words.span, U">") : none;
+    if (end == none) {
+      closable = false;
+      continue;
+    }
     MarkupSegment run{text.substr(0, end), std::nullopt, std::nullopt};
     if (mode == Markup::Spans) {
       run.color = colorOf(tag, words);

@@ -275,6 +275,9 @@ TEST(AlreadyLoggedIn, EveryLanguageNamesThePlatformAndUnknownOnesFallBackToEngli
   }
   EXPECT_EQ(gateway_manager::alreadyLoggedIn("XX", "win32").title, "ALREADY LOGGED IN?");
   EXPECT_EQ(gateway_manager::alreadyLoggedIn("TR", "android").button, "GİRİŞ YAP");
+  const auto huge = gateway_manager::alreadyLoggedIn("EN-US", std::string(1'000'000, 'x'));
+  EXPECT_NE(huge.message.find("on " + std::string(40, 'X') + "...."), std::string::npos);
+  EXPECT_LT(huge.message.size(), 200u);
 }
 
 }  // namespace
