@@ -1,6 +1,7 @@
 #include "module/gui/class_button.h"
 
 #include <map>
+#include <utility>
 
 #include "module/gui/widget.h"
 #include "module/pixelFont/pixel_font_box.h"
@@ -260,15 +261,20 @@ bool class_button::touch(const platform::TouchEvent& event) {
   return true;
 }
 
-// The press is over: a tap when the point is on the button. False when a
-// callback removed the button.
+// The press is over: a tap when the point is on the button, unless the touch
+// was taken away (a list that scrolls, a session reset) or no longer pressed
+// the button. False when a callback removed the button.
 bool class_button::endOrLeave(const platform::TouchEvent& event, bool inside) {
   const auto alive = life.watch();
   platform::setFocus(nullptr, event.id);
-  held = false;
+  const bool pressed = std::exchange(held, false);
   if (!(event.phase == platform::TouchPhase::Ended && preventOnCancelOnTouch))
     widget::invoke(onCancel, event);
   if (alive.expired()) return false;
+  if (inside && (event.phase == platform::TouchPhase::Cancelled || !pressed)) {
+    if (!selected) changeButtonState(State::Basic);
+    return true;
+  }
   if (!selected) {
     if (inside) {
       if (isSelectable)

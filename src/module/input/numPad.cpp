@@ -80,12 +80,12 @@ void numPad::build(platform::Group* parent) {
                                            .displayedLinesNum = 1,
                                            .layer = titleBox->group.get()});
   amountText->setPosition(money ? 12 : 3, 4, 0, 0);
-  showAmount(false);
   makeButtons();
   if (money) callCurrencyPanel(currency);
   setPosition(xPosition, yPosition, anchorX, anchorY);
   keyListener =
       platform::runtime().addKeyListener([this](const platform::KeyEvent& event) { return key(event); });
+  check();  // an amount opened above the tradeable one is refused from the start
 }
 
 void numPad::makeButtons() {

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "gui_fixture.h"
+#include "module/gui/scrollView.h"
 
 using platform::FillEffect;
 using platform::TouchPhase;
@@ -63,11 +65,44 @@ TEST_F(ClassButton, SlidingOffAPushableButtonEndsThePressWithoutATap) {
   EXPECT_EQ(b->imageBackObjectHold->kind(), platform::DisplayKind::Image);
 }
 
-TEST_F(ClassButton, ACancelledTouchOnTheButtonCountsAsATap) {
-  auto b = class_button::create({.onTouch = note("touch")});
-  touch(TouchPhase::Began, 5, 5);
-  touch(TouchPhase::Cancelled, 5, 5);
-  EXPECT_EQ(log, (std::vector<std::string>{"sound:tap", "sound:tap", "touch"}));
+// A touch taken away from a button (a list that scrolls, a session reset)
+// never taps it, even with the finger still on it.
+TEST_F(ClassButton, ATouchTakenAwayIsNoTap) {
+  scrollView& list = scrollView::create({.width = 100, .height = 100, .hideBackground = true});
+  list.window().anchorX = list.window().anchorY = 0;
+  list.window().x = list.window().y = 0;
+  auto row = class_button::create(
+      {.width = 100,
+       .height = 40,
+       .pushable = true,
+       .blockSound = true,
+       .onTouch = note("touch"),
+       .onMoved = [&list](const platform::TouchEvent& e, bool) { list.takeFocusOnDrag(e); }});
+  list.insert(*row->group);
+  frames(3);
+  const auto pressed = [&] { return row->imageBackObjectHold->isVisible; };
+  struct Case {
+    const char* name;
+    std::function<void()> takeAway;
+  };
+  const Case cases[] = {
+      {"a drag of 12 px that the list takes", [&] { touch(TouchPhase::Moved, 50, 26); }},
+      {"a session reset", [&] { rt.input().clearFocus(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    touch(TouchPhase::Began, 50, 14);
+    ASSERT_TRUE(pressed());
+    c.takeAway();
+    touch(TouchPhase::Ended, 50, 26);
+    EXPECT_TRUE(log.empty());
+    EXPECT_FALSE(pressed());
+    EXPECT_TRUE(row->imageBackObjectBasic->isVisible);
+    frames(60);  // the list settles
+  }
+  touch(TouchPhase::Began, 50, 14);
+  touch(TouchPhase::Ended, 50, 14);
+  EXPECT_EQ(log, (std::vector<std::string>{"touch"}));
 }
 
 TEST_F(ClassButton, TouchesStopAtTheButtonUnlessItIsInactive) {

@@ -94,10 +94,11 @@ TEST_F(EmojiBlock, EveryTapSendsOneWorldEmote) {
 TEST_F(EmojiBlock, ABattleSendsSpectatorEmotesAndADragScrolls) {
   auto picker = emoji_block::create({.xPosition = 100, .yPosition = 10, .battle = true});
   tapAt({125, 15});
+  // From the upper half, so the finger is still on the emote when the list takes the touch.
   const platform::Point first = centreOf(*picker->emojis.at(0));
-  touch(TouchPhase::Began, first.x, first.y);
-  touch(TouchPhase::Moved, first.x, first.y + 11);
-  touch(TouchPhase::Ended, first.x, first.y + 11);
+  touch(TouchPhase::Began, first.x, first.y - 6);
+  touch(TouchPhase::Moved, first.x, first.y + 6);
+  touch(TouchPhase::Ended, first.x, first.y + 6);
   tapAt(centreOf(*picker->emojis.at(1)));
   const auto messages = sent("spectatorEmote", 1);
   ASSERT_EQ(messages.size(), 1u) << "the drag sent nothing";

@@ -93,7 +93,11 @@ TEST_F(NumPad, KeysEditAndEscapeCloses) {
 TEST_F(NumPad, TheTypedAmountIsCheckedAgainstTheTradeableAmount) {
   auto pad = open({.quantity = 5000, .currency = "dcoin", .untradeableData = untradeable});
   EXPECT_EQ(pad->tradeable(), 600);
-  EXPECT_FALSE(pad->isGrey()) << "the opening amount is not checked before the first key";
+  EXPECT_TRUE(pad->isGrey()) << "the opening amount is checked at once";
+  EXPECT_NE(pad->amountText->text.find("{1,0.2,0.2}"), std::string::npos);
+  tapEnter(*pad);
+  EXPECT_TRUE(pad->isOpen());
+  EXPECT_TRUE(calls().empty());
   pad->quantity = 60;
   press(*pad, "1");
   EXPECT_EQ(pad->quantity, 601);
