@@ -97,4 +97,18 @@ TEST(FontResources, BoxFontsAreDarkAndTheOthersWhite) {
   }
 }
 
+// Lines of a text stand lineHeight apart: a taller glyph frame would lay its
+// outline over the line below. The two tiny fonts are the exception their
+// line height of 4 makes; no screen sets text in them.
+TEST(FontResources, GlyphFramesFitTheirFontsLineHeight) {
+  for (const auto& font : call_fonts::fonts) {
+    if (font.charset == call_fonts::Charset::Short) continue;
+    SCOPED_TRACE(std::string(font.name));
+    const auto data = readJson(folder + std::string(font.glyphData) + ".json");
+    ASSERT_TRUE(data);
+    for (const Json& frame : json::getArray(*data, "frames"))
+      ASSERT_LE(json::getInt(frame, "height"), font.lineHeight);
+  }
+}
+
 }  // namespace

@@ -2,6 +2,9 @@
 // checked at chosen pixels of the saved frame.
 #include <algorithm>
 #include <cstdlib>
+#include <set>
+#include <string>
+#include <utility>
 
 #include "data/data.h"
 #include "module/gui/class_popup.h"
@@ -46,4 +49,31 @@ TEST_F(ModalLayersShot, TheConnectingBoxFillsItsBarOverAHalfDarkScreen) {
   EXPECT_TRUE(near(pixel(10, 10), {128, 128, 128}));
   EXPECT_TRUE(near(pixel(107, 104), {70, 160, 64})) << "the first segment";
   EXPECT_TRUE(near(pixel(170, 104), {34, 64, 110})) << "the empty end of the bar";
+}
+
+// Outlined lines stacked at their line heights: the third line keeps off the
+// main line's letters ("ERROR", not "FRROR"), with a row free of text between.
+TEST_F(ModalLayersShot, TheMainLineKeepsItsBottomRowAboveTheThirdLine) {
+  // White is the letters' ink; the outline and the box are darker.
+  constexpr int left = 60, right = 220, top = 100, bottom = 160;
+  const auto ink = [this](const std::string& lower3, const char* name) {
+    const auto box = infobox::create(
+        {.modus = InfoboxModus::reconnect, .text = "SERVER CONNECTION ERROR", .textLower3 = lower3});
+    capture(name);
+    box->remove();
+    std::set<std::pair<int, int>> found;  // (y, x)
+    for (int y = top; y < bottom; ++y)
+      for (int x = left; x < right; ++x)
+        if (pixel(x, y).r > 200) found.emplace(y, x);
+    return found;
+  };
+  const auto mainLine = ink("", "main");
+  ASSERT_FALSE(mainLine.empty());
+  const auto both = ink("Please try again later.", "both");
+  for (const auto& [y, x] : mainLine)
+    EXPECT_TRUE(both.contains({y, x})) << "main line ink lost at " << x << "," << y;
+  const int mainBottom = mainLine.rbegin()->first;
+  const auto third = both.upper_bound({mainBottom, right});
+  ASSERT_NE(third, both.end());
+  EXPECT_GE(third->first - mainBottom, 2) << "no clear row between the lines";
 }

@@ -48,13 +48,39 @@ Bitmap::Span usedRows(const GlyphCells& cells) {
   return rows;
 }
 
+// What dropping an edge row of the kept rows costs: the glyphs that draw on
+// it, and far more for a glyph that would be left without ink.
+int dropCost(const GlyphCells& cells, Bitmap::Span rows, int row) {
+  constexpr int blank = 1000;
+  int cost = 0;
+  for (const auto& cell : cells.cells) {
+    if (cell.inkColumns(row).empty()) continue;
+    const Bitmap::Span ink = cell.inkRows();
+    const bool only = std::max(ink.first, rows.first) == row && std::min(ink.last, rows.last) == row;
+    cost += only ? blank : 1;
+  }
+  return cost;
+}
+
+Bitmap::Span trimRows(const GlyphCells& cells, Bitmap::Span rows, int count) {
+  while (rows.size() > count) {
+    if (dropCost(cells, rows, rows.first) <= dropCost(cells, rows, rows.last))
+      ++rows.first;
+    else
+      --rows.last;
+  }
+  return rows;
+}
+
 }  // namespace
 
-std::optional<GlyphSet> cutGlyphs(const GlyphCells& cells, GlyphCut cut, int fontHeight) {
-  const Bitmap::Span rows = usedRows(cells);
+std::optional<GlyphSet> cutGlyphs(const GlyphCells& cells, GlyphCut cut, int fontHeight, int maxHeight) {
   const int border = cut == GlyphCut::Outlined ? 1 : 0;
+  Bitmap::Span rows = usedRows(cells);
+  if (maxHeight > 0) rows = trimRows(cells, rows, maxHeight - 2 * border);
   int height = rows.size();
-  if ((fontHeight - height - 2 * border) % 2 != 0) ++height;
+  const bool fits = maxHeight <= 0 || height + 2 * border < maxHeight;
+  if ((fontHeight - height - 2 * border) % 2 != 0 && fits) ++height;
 
   GlyphSet set;
   for (size_t i = 0; i < cells.cells.size(); ++i) {

@@ -33,8 +33,11 @@ enum class GlyphCut {
 
 // Cuts the cells to frames: every glyph keeps the rows that any glyph uses,
 // plus one blank row when that makes the frame height's parity match the
-// font's line height, so glyphs centred on a line land on whole pixels.
-// The space becomes a blank frame. Nothing when another glyph has no ink.
-std::optional<GlyphSet> cutGlyphs(const GlyphCells& cells, GlyphCut cut, int fontHeight);
+// font's height, so glyphs centred on a line land on whole pixels. Frames
+// stay within maxHeight (0: no limit), the line height, so the lines of a
+// text never overlap: the parity row is left out, and then edge rows are
+// dropped, each time the one that fewer glyphs draw on. The space becomes a
+// blank frame. Nothing when another glyph has no ink.
+std::optional<GlyphSet> cutGlyphs(const GlyphCells& cells, GlyphCut cut, int fontHeight, int maxHeight);
 
 }  // namespace assetgen

@@ -8,6 +8,7 @@
 #include "charset.h"
 #include "font_glyphs.h"
 #include "generator.h"
+#include "module/pixelFont/call_fonts.h"
 
 namespace assetgen {
 
@@ -17,30 +18,43 @@ constexpr std::string_view fontFolder = "/usr/share/fonts/X11/misc/";
 constexpr std::string_view outputFolder = "module/pixelFont/";
 constexpr std::string_view tinyFont = "";
 
-// One glyph data file: the source font ("" for the hand-drawn 3 x 5 glyphs),
-// how its glyphs are cut, and the line box height of the font it belongs to.
+// One glyph data file, named after the font whose height and line height
+// it is cut for: the source font ("" for the hand-drawn 3 x 5 glyphs) and
+// how its glyphs are cut.
 struct Layout {
   std::string_view name;
   std::string_view source;
   GlyphCut cut;
-  int fontHeight;
 };
 
 constexpr Layout layouts[] = {
-    {"font_9normal", "7x14", GlyphCut::Tight, 9},
-    {"font_9normal_outlined", "7x14", GlyphCut::Outlined, 9},
-    {"font_8black", "6x13B", GlyphCut::Tight, 20},
-    {"font_8black_outlined", "6x13B", GlyphCut::Outlined, 9},
-    {"font_7normal", "6x10", GlyphCut::Tight, 9},
-    {"font_7normal_outlined", "6x10", GlyphCut::Outlined, 20},
-    {"font_7normal_box", "6x10", GlyphCut::TightWithGap, 20},
-    {"font_5normal", "5x8", GlyphCut::Tight, 8},
-    {"font_5normal_outlined", "5x8", GlyphCut::Outlined, 8},
-    {"font_4normal", "4x6", GlyphCut::Tight, 6},
-    {"font_4normal_outlined", "4x6", GlyphCut::Outlined, 5},
-    {"font_3normal", tinyFont, GlyphCut::Tight, 9},
-    {"font_3normal_outlined", tinyFont, GlyphCut::Outlined, 9},
+    {"font_9normal", "7x14", GlyphCut::Tight},
+    {"font_9normal_outlined", "7x14", GlyphCut::Outlined},
+    {"font_8black", "6x13B", GlyphCut::Tight},
+    {"font_8black_outlined", "6x13B", GlyphCut::Outlined},
+    {"font_7normal", "6x10", GlyphCut::Tight},
+    {"font_7normal_outlined", "6x10", GlyphCut::Outlined},
+    {"font_7normal_box", "6x10", GlyphCut::TightWithGap},
+    {"font_5normal", "5x8", GlyphCut::Tight},
+    {"font_5normal_outlined", "5x7", GlyphCut::Outlined},
+    {"font_4normal", "4x6", GlyphCut::Tight},
+    {"font_4normal_outlined", "4x6", GlyphCut::Outlined},
+    {"font_3normal", tinyFont, GlyphCut::Tight},
+    {"font_3normal_outlined", tinyFont, GlyphCut::Outlined},
 };
+
+const call_fonts::FontSpec* fontOf(const Layout& layout) {
+  for (const call_fonts::FontSpec& font : call_fonts::fonts)
+    if (font.name == layout.name) return &font;
+  return nullptr;
+}
+
+// The hand-drawn glyphs keep their five rows: the line height of 4 of the
+// only fonts that draw them is below any legible glyph, and no screen sets
+// text in those fonts.
+int maxHeight(const Layout& layout, const call_fonts::FontSpec& font) {
+  return layout.source == tinyFont ? 0 : font.lineHeight;
+}
 
 // One glyph image: the font it is named after and the layout that cuts it.
 // Fonts that share another font's layout get their glyphs at the same places.
@@ -93,7 +107,9 @@ class FontGenerator {
   bool writeLayouts() {
     for (const Layout& layout : layouts) {
       const GlyphCells* cells = sourceCells(layout.source);
-      auto glyphs = cells ? cutGlyphs(*cells, layout.cut, layout.fontHeight) : std::nullopt;
+      const call_fonts::FontSpec* font = fontOf(layout);
+      auto glyphs = cells && font ? cutGlyphs(*cells, layout.cut, font->height, maxHeight(layout, *font))
+                                  : std::nullopt;
       if (!glyphs) return false;
       const SheetSize size = sheetSize(layout);
       GlyphSheet sheet = packGlyphs(*glyphs, size.width, size.minHeight);

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "data/data.h"
+#include "platform/charset.h"
 #include "platform/console.h"
 #include "platform/input.h"
 #include "platform/utf8.h"
@@ -89,12 +90,21 @@ const std::map<std::string, Table, std::less<>>& variantTables() {
 }
 
 // The small form of a variant. The case mapping of the text functions keeps
-// to the font's characters, and these capitals lie outside them.
+// to the font's characters, and Ÿ lies outside them while ÿ does not.
 std::string small(const std::string& variant) {
-  static const std::map<std::string, std::string, std::less<>> outside = {
-      {"Ė", "ė"}, {"Ī", "ī"}, {"Ō", "ō"}, {"Œ", "œ"}, {"Č", "č"}, {"Š", "š"}, {"Ÿ", "ÿ"}};
-  const auto found = outside.find(variant);
-  return found == outside.end() ? platform::utf8::lower(variant) : found->second;
+  return variant == "Ÿ" ? "ÿ" : platform::utf8::lower(variant);
+}
+
+// The fonts draw a letter they lack as an apostrophe, so such a variant is not offered.
+bool drawable(const std::string& variant) {
+  for (const char32_t c : platform::utf8::decode(variant))
+    if (!platform::charset::contains(c)) return false;
+  return true;
+}
+
+std::vector<std::string> drawableOnly(std::vector<std::string> list) {
+  std::erase_if(list, [](const std::string& variant) { return !drawable(variant); });
+  return list;
 }
 
 }  // namespace
@@ -108,10 +118,10 @@ std::vector<std::string> alt_key_selector::variants(std::string_view language, s
   const std::string capital = upper(key);
   const auto found = tables->second.find(capital);
   if (found == tables->second.end()) return {};
-  if (capital == key) return found->second;
+  if (capital == key) return drawableOnly(found->second);
   std::vector<std::string> lowered;
   for (const std::string& variant : found->second) lowered.push_back(small(variant));
-  return lowered;
+  return drawableOnly(std::move(lowered));
 }
 
 std::unique_ptr<alt_key_selector> alt_key_selector::create(AltKeySelectorOptions options) {

@@ -2,7 +2,10 @@
 
 #include "keyboard_fixture.h"
 #include "module/input/keyboard/alt_key_selector.h"
+#include "module/input/keyboard/layouts.h"
 #include "module/net/client.h"
+#include "platform/charset.h"
+#include "platform/utf8.h"
 #include "support/link_server.h"
 #include "support/pump.h"
 
@@ -17,13 +20,15 @@ TEST(AltKeyVariants, ByLanguageAndKey) {
     Strings variants;
   };
   const Case cases[] = {
-      {"EN-US", "Y", {"Ÿ"}},
+      {"EN-US", "Y", {}},  // Ÿ, which the fonts cannot draw, is all it has
       {"EN-US", "y", {"ÿ"}},
+      {"DE", "O", {"Ö", "Ô", "Ò", "Ó", "Õ", "Ø"}},
       {"PL", "A", {"Ą", "Ä", "À", "Á", "Â", "Æ", "Ã", "Å", "Ā"}},
       {"TR", "I", {"İ"}},
       {"TR", "i", {"ı", "i"}},
-      {"DE", "s", {"s", "ß", "ś", "š"}},
-      {"DE", "c", {"c", "ç", "ć", "č"}},
+      {"DE", "s", {"s", "ß", "ś"}},
+      {"DE", "c", {"c", "ç", "ć"}},
+      {"SV", "E", {"É", "È", "Ê", "Ë"}},
       {"FR", "e", {"é", "è", "ê", "ë"}},
       {"RU", "А", {}},
       {"NL", "A", {}},
@@ -32,6 +37,17 @@ TEST(AltKeyVariants, ByLanguageAndKey) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(alt_key_selector::variants(c.language, c.key), c.variants) << c.language << " " << c.key;
+}
+
+TEST(AltKeyVariants, EveryOfferedVariantIsInTheFontCharset) {
+  for (const char* language :
+       {"EN-US", "DE", "ES", "FR", "IT", "NL", "PT-PT", "PT-BR", "RU", "SV", "PL", "TR"})
+    for (const char* layout : {"upper", "lower"})
+      for (const auto& row : keyboard::layouts::page(layout, language))
+        for (const std::string& key : row)
+          for (const std::string& variant : alt_key_selector::variants(language, key))
+            for (const char32_t c : platform::utf8::decode(variant))
+              EXPECT_TRUE(platform::charset::contains(c)) << language << " " << key << ": " << variant;
 }
 
 class Accents : public KeyboardTest {
