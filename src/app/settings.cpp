@@ -35,6 +35,7 @@ Settings Settings::fromBuild() {
   s.probePort = b::probePort;
   s.probeTimeoutMs = b::probeTimeoutMs;
   s.connectTimeoutMs = b::connectTimeoutMs;
+  s.assetReplyTimeoutMs = b::assetReplyTimeoutMs;
   s.receiveBufferCap = b::receiveBufferCap;
   s.linkKey = b::linkKey;
   s.linkIv = b::linkIv;

@@ -19,6 +19,7 @@ struct Settings {
   int probePort = 0;
   int probeTimeoutMs = 0;
   int connectTimeoutMs = 0;
+  int assetReplyTimeoutMs = 0;
   long long receiveBufferCap = 0;
   std::string linkKey;
   std::string linkIv;

@@ -20,5 +20,8 @@ class StatusBox {
   virtual void setText(const std::string& text) = 0;
   virtual void setLowerText2(const std::string& text) = 0;
   virtual void setLowerText3(const std::string& text) = 0;
+  // The opacity of the box's own dark backdrop; it takes touches all the
+  // same. A box drawn without one has nothing to change.
+  virtual void setBackdropAlpha(double /*alpha*/) {}
   virtual void remove() = 0;
 };

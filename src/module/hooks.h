@@ -91,6 +91,9 @@ struct RegisterScreen {
   std::function<std::shared_ptr<Menu>()> init;
   // The blocker the screen lays over itself while the e-mail login completes.
   std::function<void()> removeLoginTouchBlock;
+  // A code the gateway refused ("token_wrong" or "token_expired"), for the
+  // code step while it is open.
+  std::function<void(const std::string& result)> codeRefused;
 };
 
 struct ServerList {

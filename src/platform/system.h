@@ -16,7 +16,9 @@ struct Facts {
   std::string model = "unknown";
   std::string manufacturer = "unknown";
   std::string environment = "device";  // "simulator" only when injected
+  // The application metadata; the version the game reports and shows is `clientVer` of the record.
   std::string appName = "Vexmora";
+  std::string appVersion = "1.01";
   // Empty when the system gives none.
   std::string uiLanguage{};        // "de"
   std::string localeIdentifier{};  // "de_DE"

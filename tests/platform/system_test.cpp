@@ -45,6 +45,7 @@ TEST_F(System, FactsAreThoseOfALinuxDesktopUnlessInjected) {
   EXPECT_EQ(facts.platformName, "linux");
   EXPECT_EQ(facts.environment, "device");
   EXPECT_EQ(facts.appName, "Vexmora");
+  EXPECT_EQ(facts.appVersion, "1.01");
   EXPECT_FALSE(facts.platformVersion.empty());
   EXPECT_FALSE(facts.model.empty());
   EXPECT_FALSE(facts.manufacturer.empty());

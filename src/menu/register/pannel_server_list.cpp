@@ -109,7 +109,7 @@ void pannel_server_list::build() {
   enlist();
   Data& d = data();
   if (!d.currentServerId.empty()) d.lastServerId = d.currentServerId;
-  if (!gateway_manager::socket()) gateway_manager::connect(true);
+  gateway_manager::liveSocket();
   language = panelLanguage();
   platform::Group* own = platform::newGroup(nullptr);
   group = own;

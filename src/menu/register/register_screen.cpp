@@ -9,7 +9,6 @@
 #include "module/gui/widget.h"
 #include "module/hooks.h"
 #include "module/input/keyboard/keyboard.h"
-#include "module/net/gateway_manager.h"
 #include "module/pixelFont/pixel_font_box.h"
 #include "module/sound/music.h"
 #include "module/sound/sound_service.h"
@@ -32,6 +31,12 @@ constexpr size_t codeLength = 6;
 std::weak_ptr<socket_manager>& gatewayLink() {
   static std::weak_ptr<socket_manager> link;
   return link;
+}
+
+// The screen whose code is out; the gateway's reply reaches it through here.
+std::weak_ptr<register_screen>& codeSender() {
+  static std::weak_ptr<register_screen> screen;
+  return screen;
 }
 
 std::unique_ptr<class_touch_blocker>& loginTouchBlock() {
@@ -330,6 +335,8 @@ void register_screen::leave() {
 
 void register_screen::newGame() {
   hooks::showStatusBox({.text = "REGISTER"});
+  // The screen's own fading black layer shows instead.
+  if (data().infoBox) data().infoBox->setBackdropAlpha(0);
   sendTimer = platform::timer::performWithDelay(1, [this](const platform::TimerEvent&) {
     if (termsAccepted())
       sendRegistration();
@@ -515,25 +522,19 @@ void register_screen::sendCode() {
     return;
   }
   loginTouchBlock() = class_touch_blocker::create({.background = "black"}, nullptr);
-  continuePopup->replyHandler =
-      link->functionList().bind("loginCompleteDevice", [this](Json& reply) { onCodeReply(reply); });
+  codeSender() = weak_from_this();
   link->send({{"action", "loginCompleteDevice"}, {"deviceId", data().deviceName()}, {"token", boxInput}});
 }
 
-// A refused code leaves the login to the player; any other reply logs in.
-void register_screen::onCodeReply(const Json& reply) {
-  const std::string result = json::getString(reply, "result_msg");
+void register_screen::onCodeRefused(const std::string& result) {
+  if (const auto screen = codeSender().lock(); screen && screen->continuePopup) screen->codeRefused(result);
+}
+
+// A refused code leaves the login to the player.
+void register_screen::codeRefused(const std::string& result) {
   const RegisterTexts& words = registerTexts(language);
-  if (result == "token_wrong" || result == "token_expired") {
-    removeLoginTouchBlock();
-    showText(result == "token_wrong" ? words.codeInvalid : words.codeExpired);
-    if (result == "token_expired") closeContinuePopup();
-    return;
-  }
-  const std::shared_ptr<register_screen> keep = shared_from_this();
-  removeLoginTouchBlock();
-  remove();
-  gateway_manager::connectToServer();
+  showText(result == "token_wrong" ? words.codeInvalid : words.codeExpired);
+  if (result == "token_expired") closeContinuePopup();
 }
 
 void register_screen::closeContinuePopup() {

@@ -52,6 +52,8 @@ class register_screen final : public Menu, public std::enable_shared_from_this<r
   // The dark blocker of the code step, which the gateway removes when the login
   // completes.
   static void removeLoginTouchBlock();
+  // The gateway refused the code: the code step of the screen that sent it says so.
+  static void onCodeRefused(const std::string& result);
   ~register_screen() override;
   register_screen(const register_screen&) = delete;
   register_screen& operator=(const register_screen&) = delete;
@@ -130,7 +132,7 @@ class register_screen final : public Menu, public std::enable_shared_from_this<r
   void requestCode();
   void onCodeRequested();
   void sendCode();
-  void onCodeReply(const Json& reply);
+  void codeRefused(const std::string& result);
   void closeContinuePopup();
 
   std::vector<platform::ScopedTransition> slideIns;

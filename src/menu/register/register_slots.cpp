@@ -12,6 +12,7 @@ void install() {
   screen.setSocket = register_screen::setSocket;
   screen.init = []() -> std::shared_ptr<Menu> { return register_screen::init(); };
   screen.removeLoginTouchBlock = register_screen::removeLoginTouchBlock;
+  screen.codeRefused = register_screen::onCodeRefused;
   hooks::ServerList& list = hooks::slots().serverList;
   list.init = [](const hooks::ServerListOptions& options) -> std::shared_ptr<hooks::ServerListPanel> {
     return pannel_server_list::init(

@@ -7,6 +7,7 @@
 #include "module/assets/fileserver_detail.h"
 #include "module/assets/loadsave.h"
 #include "module/hooks.h"
+#include "module/net/client.h"
 #include "module/net/socket_manager.h"
 #include "platform/console.h"
 #include "platform/files.h"
@@ -32,6 +33,11 @@ constexpr const char* tryLater = "Please try again later.";
 
 struct State {
   std::shared_ptr<socket_manager> socket;
+  std::weak_ptr<socket_manager> session;  // the game link the download belongs to
+  std::weak_ptr<StatusBox> box;           // the status box the download writes into
+  platform::Subscription sessionWatch;
+  platform::ScopedTimer replyTimer;
+  bool awaitingReply = false;
   std::function<void()> callback;
   std::vector<DownloadEntry> downloadList;
   size_t finished = 0;                  // files finished in this download
@@ -80,28 +86,44 @@ std::string address() {
 
 // ---- the status box ----
 
+// The download's own box is still the one shown, or none is shown; a box
+// another module put up stays as it is.
+bool ownsBox() {
+  return !data().infoBox || data().infoBox == state().box.lock();
+}
+
+void showOwnBox(const hooks::StatusBoxOptions& options) {
+  hooks::showStatusBox(options);
+  state().box = data().infoBox;
+}
+
 void statusText(const std::string& text, const std::string& lower3) {
-  if (!data().infoBox) return hooks::showStatusBox({.text = text, .textLower3 = lower3});
+  if (!ownsBox()) return;
+  if (!data().infoBox) return showOwnBox({.text = text, .textLower3 = lower3});
   data().infoBox->setText(text);
   data().infoBox->setLowerText3(lower3);
 }
 
+void clear();
+
+// The whole road again: a new game link, the login, the start-up and with it
+// a new download with a new token.
 void restart() {
-  auto callback = state().callback;
-  hooks::showStatusBox({.text = "LOAD DATA"});
-  getGameAssets(std::move(callback));
+  clear();
+  client::reconnect();
 }
 
-// The box of a stopped download, in its reconnect form: its button runs the
-// whole download again, with a new link and a new token.
+// The box of a stopped download, in its reconnect form.
 void offerRestart(const std::string& text) {
-  hooks::showStatusBox(
-      {.modus = "reconnect", .text = text, .textLower3 = tryLater, .buttonCallback = restart});
+  if (ownsBox())
+    showOwnBox({.modus = "reconnect", .text = text, .textLower3 = tryLater, .buttonCallback = restart});
 }
 
 void stop(const std::string& text, double pauseMs) {
   State& s = state();
   s.stopped = true;
+  s.awaitingReply = false;
+  s.replyTimer.reset();
   if (s.http) s.http->cancel(s.requestId);
   statusText(text, tryLater);
   if (pauseMs <= 0) return offerRestart(text);
@@ -113,6 +135,8 @@ void stop(const std::string& text, double pauseMs) {
 
 void closeLink() {
   State& s = state();
+  s.awaitingReply = false;
+  s.replyTimer.reset();
   if (s.socket) s.socket->remove();
   s.socket.reset();
 }
@@ -122,6 +146,9 @@ void clear() {
   State& s = state();
   closeLink();
   s.http.reset();
+  s.session.reset();
+  s.box.reset();
+  s.sessionWatch.reset();
   s.callback = nullptr;
   s.downloadList.clear();
   s.finished = 0;
@@ -131,6 +158,16 @@ void clear() {
   for (const char* name : {processingTimer, restartTimer})
     if (const auto timer = data().timers.named.find(name); timer != data().timers.named.end())
       timer->second.cancel();
+}
+
+// True, with the download stopped for good, once the game link it began on is
+// gone or replaced: what it would bring in belongs to a session that is over.
+bool sessionLost() {
+  const auto link = state().session.lock();
+  if (link && !link->closed()) return false;
+  if (link) console::print("Asset download stopped: its game session is over");
+  clear();
+  return true;
 }
 
 void finish() {
@@ -153,6 +190,7 @@ void emptyDownloadFolder() {
 }
 
 void processDownloads() {
+  if (sessionLost()) return;
   detail::process(state().downloadList);
   deleteDownloads();
   finish();
@@ -197,7 +235,7 @@ void onFileEnded(const HttpEvent& event) {
 
 void onEvent(const HttpEvent& event) {
   const State& s = state();
-  if (s.stopped || event.requestId != s.requestId) return;
+  if (s.stopped || event.requestId != s.requestId || sessionLost()) return;
   if (event.status == 429) return stop("Rate limit reached!", rateLimitPauseMs);
   if (event.isError) return onNetworkError(event);
   if (event.phase == HttpPhase::began) return statusText("DOWNLOADING FILES", progress());
@@ -208,6 +246,9 @@ void onEvent(const HttpEvent& event) {
 
 void onResponse(Json& message) {
   State& s = state();
+  if (!s.awaitingReply || sessionLost()) return;
+  s.awaitingReply = false;
+  s.replyTimer.reset();
   const Json needed = json::getObject(message, "neededAssets");
   if (needed.empty()) return finish();
   s.downloadList = buildDownloadList(needed, json::getString(message, "uniqueToken"));
@@ -215,14 +256,32 @@ void onResponse(Json& message) {
   downloader();
 }
 
+// Before its reply the asset link is the download's only way on, so its
+// loss, or a reply that does not come in time, stops the download.
+void onAssetLinkLost() {
+  if (!state().awaitingReply) return;
+  console::print("Asset server: the link ended before its reply");
+  stop("SERVER CONNECTION ERROR", 0);
+}
+
+void onReplyTimeout() {
+  console::print("Asset server: no reply in time");
+  closeLink();
+  stop("SERVER CONNECTION ERROR", 0);
+}
+
 void sendRequest() {
   const Data& d = data();
-  state().socket->send({{"action", "requestAssets"},
-                        {"liveVersion", d.liveVersion},
-                        {"versions", d.assetVersions},
-                        {"platform", d.platform},
-                        {"env", d.environment},
-                        {"deviceId", d.deviceName()}});
+  State& s = state();
+  s.awaitingReply = true;
+  s.replyTimer = platform::timer::performWithDelay(settings().assetReplyTimeoutMs,
+                                                   [](const platform::TimerEvent&) { onReplyTimeout(); });
+  s.socket->send({{"action", "requestAssets"},
+                  {"liveVersion", d.liveVersion},
+                  {"versions", d.assetVersions},
+                  {"platform", d.platform},
+                  {"env", d.environment},
+                  {"deviceId", d.deviceName()}});
 }
 
 void loadAssetVersions() {
@@ -241,10 +300,18 @@ bool forcedDownload() {
 
 void getGameAssets(std::function<void()> callback) {
   clear();
+  const auto& game = client::socket();
+  if (!game || game->closed()) {
+    console::print("Asset download: no game session");
+    return;
+  }
+  State& s = state();
+  s.session = game;
+  s.box = data().infoBox;
+  s.sessionWatch = platform::runtime().addFrameListener([](const platform::FrameEvent&) { sessionLost(); });
   loadGeo();
   if (!files::createFolder(downloadFolder())) console::print("Cannot create the download folder");
   emptyDownloadFolder();
-  State& s = state();
   s.http = std::make_unique<platform::HttpClient>(platform::HttpOptions{.caFile = settings().caFile});
   s.http->pollEachFrame(platform::runtime());
   connectToServer();
@@ -256,8 +323,9 @@ void getGameAssets(std::function<void()> callback) {
 
 void connectToServer() {
   const Settings& s = settings();
-  auto link = socket_manager::createSocket(
-      {.host = s.gatewayHost, .port = data().liveVersion ? s.assetPortLive : s.assetPortDev});
+  auto link = socket_manager::createSocket({.host = s.gatewayHost,
+                                            .port = data().liveVersion ? s.assetPortLive : s.assetPortDev,
+                                            .onDisconnect = onAssetLinkLost});
   link->functionList().set("requestAssetsResponse", onResponse);
   state().socket = std::move(link);
 }

@@ -29,10 +29,14 @@ struct DownloadEntry {
 // the checked single-name join refuses are left out with a console line.
 std::vector<DownloadEntry> buildDownloadList(const Json& neededAssets, const std::string& uniqueToken);
 
-// Runs a whole download from a clean state and calls `callback` once, with
-// everything named in the reply stored (or nothing missing). A download that
-// stops (the file server's rate limit, a network error with no fallback
-// left) does not call back: its status box offers to run it again.
+// Runs a whole download from a clean state, for the current game link, and
+// calls `callback` once, with everything named in the reply stored (or
+// nothing missing). It writes only into the status box shown when it began
+// or one it made. A download that stops (the file server's rate limit, a
+// network error with no fallback left, an asset server that drops the link
+// or does not answer in time) does not call back: its status box offers to
+// log in again, which starts a new download. Once its game link is lost or
+// replaced it stops at once and for good, without a word on screen.
 void getGameAssets(std::function<void()> callback);
 // Opens the asset link and installs the "requestAssetsResponse" handler.
 void connectToServer();

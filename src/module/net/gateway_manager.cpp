@@ -152,7 +152,7 @@ void removeMenu(const std::weak_ptr<Menu>& menu) {
 
 void openRegisterScreen() {
   removeMenu(state().registerScreen);
-  state().registerScreen = hooks::openRegister(state().socket);
+  state().registerScreen = hooks::openRegister(liveSocket());
 }
 
 void removeOwnScreens() {
@@ -282,8 +282,16 @@ void onBlocked() {
                         }});
 }
 
-void onLoginCompleteDevice() {
-  hooks::call(hooks::slots().registerScreen.removeLoginTouchBlock);
+// Lasting, so a success that arrives after the player closed the code step
+// still logs in.
+void onLoginCompleteDevice(const Json& message) {
+  const hooks::RegisterScreen& screen = hooks::slots().registerScreen;
+  hooks::call(screen.removeLoginTouchBlock);
+  const std::string result = json::getString(message, "result_msg");
+  if (result == "token_wrong" || result == "token_expired") {
+    if (screen.codeRefused) screen.codeRefused(result);
+    return;
+  }
   removeMenu(state().registerScreen);
   connectToServer();
 }
@@ -298,7 +306,7 @@ void installGatewayHandlers(FunctionList& handlers, bool refresh) {
   handlers.set("serverStatusUpdate", [](Json& message) { onServerStatus(message); });
   handlers.set("registerUser", [](Json&) { onRegistered(); });
   handlers.set("blocked", [](Json&) { onBlocked(); });
-  handlers.set("loginCompleteDevice", [](Json&) { onLoginCompleteDevice(); });
+  handlers.set("loginCompleteDevice", [](Json& message) { onLoginCompleteDevice(message); });
 }
 
 bool gameLoginUnderWay() {
@@ -471,6 +479,11 @@ void connectToServer() {
 }
 
 std::shared_ptr<socket_manager> socket() {
+  return state().socket;
+}
+
+std::shared_ptr<socket_manager> liveSocket() {
+  if (!state().socket || state().socket->closed()) connect(true);
   return state().socket;
 }
 

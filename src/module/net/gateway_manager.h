@@ -22,6 +22,9 @@ void connectToServer();
 
 // The newest gateway link, or nullptr once it has been dropped.
 std::shared_ptr<socket_manager> socket();
+// The gateway link the title screen and the server list send on: the newest
+// while it is open, else a new one whose server list only refreshes.
+std::shared_ptr<socket_manager> liveSocket();
 
 // The language code guessed from the device locale; the locale identifier
 // wins over the UI language, and the locale language counts only when

@@ -153,6 +153,8 @@ class socket_manager : public std::enable_shared_from_this<socket_manager> {
   int packCount() const { return sent; }
   bool longMessage() const { return longMessageMode; }
   bool removed() const { return isRemoved; }
+  // Removed or closed quietly: nothing sent on it goes out any more.
+  bool closed() const { return isRemoved || closedQuietly; }
   // Received bytes not yet cut into frames.
   std::string_view buffer() const { return reader.pending(); }
 

@@ -154,6 +154,10 @@ void infobox::setLowerText3(const std::string& shown) {
   if (textbox3) textbox3->setText(shown);
 }
 
+void infobox::setBackdropAlpha(double alpha) {
+  if (background && background->group) background->group->alpha = alpha;
+}
+
 void infobox::callTouchBlocker() {
   if (!group) return;
   touchBlocker = class_touch_blocker::create({.anchorX = 0.5, .anchorY = 0.5}, group.get());

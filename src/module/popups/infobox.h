@@ -51,6 +51,7 @@ class infobox final : public StatusBox, public InfoboxOptions, public std::enabl
   void setText(const std::string& text) override;
   void setLowerText2(const std::string& text) override;
   void setLowerText3(const std::string& text) override;
+  void setBackdropAlpha(double alpha) override;
   // Lays a blocker over the whole box, so its buttons take no further tap.
   void callTouchBlocker();
   void removeTouchBlocker();

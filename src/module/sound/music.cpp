@@ -398,6 +398,8 @@ void pause(int channel) {
   withModule([&](Module& m) { m.audio.pause(channel); });
 }
 
+void pauseSound(std::string_view) {}
+
 void pauseMusic() {
   pause(backgroundChannel);
 }

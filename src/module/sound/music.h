@@ -95,6 +95,9 @@ void fadeIn(int channel = backgroundChannel, std::function<void()> onDone = {});
 void stopChannel(std::string_view channelKey);
 void stopPortalSound();
 void pause(int channel = battleChannel);
+// What action scripts call to pause a sound by its name: sounds are not
+// paused one by one, so every channel plays on.
+void pauseSound(std::string_view name);
 void pauseMusic();
 void resumeMusic();
 // Cancels the fades (stopping their channels) and stops the map music.

@@ -84,10 +84,7 @@ void checkDeletion() {
 
 void loadAndEnter() {
   hooks::showStatusBox({.text = "LOAD DATA"});
-  const std::weak_ptr<socket_manager> session = client::socket();
-  fileserver::getGameAssets([session] {
-    const auto link = session.lock();
-    if (!link || link != client::socket() || link->removed()) return;
+  fileserver::getGameAssets([] {
     showLine("LOADING WORLD");
     data().timers.named["startWorldTimer"] = platform::timer::performWithDelay(
         startWorldDelayMs, [](const platform::TimerEvent&) { enterWorld(); });

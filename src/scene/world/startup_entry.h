@@ -27,8 +27,8 @@ void roadChoice();
 // deletion, else `loadAndEnter`.
 void checkDeletion();
 // "LOAD DATA", the asset download, "LOADING WORLD", then `enterWorld` from
-// the 1 ms timer `startWorldTimer`; nothing once the game link it began on
-// has gone.
+// the 1 ms timer `startWorldTimer`; the download calls back only while the
+// game link it began on lasts.
 void loadAndEnter();
 // The catalog audio, the forced download's flag cleared on both sides, then
 // the world's own entry.

@@ -9,6 +9,7 @@
 #include "menu/register/register_slots.h"
 #include "module/gui/toolkit_slots.h"
 #include "module/input/keyboard/keyboard.h"
+#include "module/popups/infobox.h"
 #include "module/sound/music.h"
 #include "module/textbox/textboxManager.h"
 #include "platform/files.h"
@@ -45,14 +46,34 @@ class RegisterTest : public ::testing::Test {
     if (terms) std::ofstream(harness.documents() / "terms.json") << *terms;
     if (!harness.boot()) return nullptr;
     sound = music::load(audio);
+    return nextScreen(nullptr);
+  }
+  // Waits for a title screen other than `previous`.
+  std::shared_ptr<register_screen> nextScreen(const register_screen* previous) {
     std::shared_ptr<register_screen> screen;
     harness.runUntil([&] {
       for (const auto& menu : data().menus)
-        if (auto found = std::dynamic_pointer_cast<register_screen>(menu)) screen = found;
+        if (auto found = std::dynamic_pointer_cast<register_screen>(menu); found && found.get() != previous)
+          screen = found;
       return screen != nullptr;
     });
     harness.step();
     return screen;
+  }
+  // The game server answers the first login with 0, as for an account it does not know.
+  void refuseFirstLogin() {
+    harness.servers().game().on("loginUser", [first = true](support::Peer& peer, const Json&) mutable {
+      peer.send({{"action", "login"}, {"resultCode", std::exchange(first, false) ? 0 : 1}});
+    });
+  }
+  // The e-mail login up to the code step, with the code sent.
+  void sendCode(register_screen& screen, std::string_view code) {
+    tap(*screen.continueButton.left);
+    enter(screen, "player@example.org");
+    tap(*screen.continuePopup->rightButton->group);
+    ASSERT_TRUE(harness.runUntil([&] { return screen.mode == "continueVerify"; }));
+    enter(screen, std::string(code));
+    tap(*screen.continuePopup->rightButton->group);
   }
   void tap(const platform::DisplayObject& object) {
     harness.step();
@@ -154,6 +175,19 @@ TEST_F(RegisterTest, NewGameRegistersWithCrossedSizesAndLogsInOnTheChosenServer)
   EXPECT_EQ(json::getString(game.received("loginUser").front(), "serverId"), TestServers::liveServerId);
   EXPECT_TRUE(platform::files::exists(harness.documents() / "onRegister.json"));
   EXPECT_FALSE(listed(screen.get()));
+}
+
+TEST_F(RegisterTest, TheRegisterBoxLetsTheScreensBlackLayerShowThrough) {
+  const auto screen = start("[true]");
+  ASSERT_NE(screen, nullptr);
+  harness.servers().gateway().on("registerUser", [](support::Peer&, const Json&) {});  // the answer waits
+  tap(*screen->newGameButton.left);
+  ASSERT_TRUE(harness.runUntil([&] { return !sent("registerUser").empty(); }));
+  const auto box = std::dynamic_pointer_cast<infobox>(data().infoBox);
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->text, "REGISTER");
+  EXPECT_EQ(box->background->group->alpha, 0);
+  EXPECT_TRUE(box->background->group->isHitTestable);
 }
 
 TEST_F(RegisterTest, NewGameWithARefusedTermsRecordAsksForTheTermsAndGoesOnAfterAccept) {
@@ -270,6 +304,50 @@ TEST_F(RegisterTest, EscapeWhileTheCodeIsRequestedDropsTheBlockerAndALateReplyFi
   // The title takes touches again.
   tap(*screen->continueButton.left);
   EXPECT_NE(screen->continuePopup, nullptr);
+}
+
+// The title screen closed its gateway link as it went; opened again by a
+// login result 0 it sends on a live one.
+TEST_F(RegisterTest, AfterALoginResultZeroTheTitleScreenReachesTheGatewayAgain) {
+  refuseFirstLogin();
+  const auto first = start("[true]");
+  ASSERT_NE(first, nullptr);
+  tap(*first->newGameButton.left);
+  const auto again = nextScreen(first.get());
+  ASSERT_NE(again, nullptr);
+  tap(*again->newGameButton.left);
+  ASSERT_TRUE(harness.runUntil([&] { return sent("registerUser").size() == 2; }));
+  EXPECT_FALSE(harness.console().contains("Socket closed, message not sent"));
+}
+
+TEST_F(RegisterTest, AfterAnEmailLoginAndAResultZeroContinueAsksForACodeAgain) {
+  refuseFirstLogin();
+  const auto first = start("[true]");
+  ASSERT_NE(first, nullptr);
+  sendCode(*first, TestServers::verificationCode);
+  const auto again = nextScreen(first.get());
+  ASSERT_NE(again, nullptr);
+  tap(*again->continueButton.left);
+  enter(*again, "player@example.org");
+  tap(*again->continuePopup->rightButton->group);
+  ASSERT_TRUE(harness.runUntil([&] { return sent("loginDevice").size() == 2; }));
+  EXPECT_TRUE(harness.runUntil([&] { return again->mode == "continueVerify"; }));
+}
+
+TEST_F(RegisterTest, ASuccessThatArrivesAfterTheCodeStepWasClosedStillLogsIn) {
+  const auto screen = start("[true]");
+  ASSERT_NE(screen, nullptr);
+  auto& gateway = harness.servers().gateway();
+  gateway.on("loginCompleteDevice", [](support::Peer&, const Json&) {});  // the answer waits
+  sendCode(*screen, TestServers::verificationCode);
+  ASSERT_TRUE(harness.runUntil([&] { return !sent("loginCompleteDevice").empty(); }));
+  escape();
+  ASSERT_EQ(screen->continuePopup, nullptr);
+  gateway.pushAll({{"action", "loginCompleteDevice"}});
+  auto& game = harness.servers().game();
+  ASSERT_TRUE(harness.runUntil([&] { return !game.received("loginUser").empty(); }));
+  EXPECT_FALSE(harness.console().contains("Unknown action: loginCompleteDevice"));
+  EXPECT_FALSE(listed(screen.get()));
 }
 
 TEST_F(RegisterTest, TheServerButtonChoosesTheServerInTheList) {

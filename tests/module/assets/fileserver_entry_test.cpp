@@ -8,6 +8,9 @@
 #include "platform/files.h"
 #include "scene/world/startup_entry.h"
 #include "support/harness.h"
+#include "support/hook_recorder.h"
+#include "support/refused_port.h"
+#include "support/world_assets.h"
 
 namespace {
 
@@ -105,6 +108,68 @@ TEST_F(MarkedAccount, TakesTheRoadsOfTheScreensThatExist) {
 
   startup::loadAndEnter();  // what the reactivation button does
   ASSERT_TRUE(enter(1));
+}
+
+// A session whose file downloads the test can refuse, with status boxes
+// whose buttons it presses.
+class RefusedSession : public WorldEntry {
+ protected:
+  void SetUp() override {
+    WorldEntry::SetUp();
+    h.servers().files().on("/data", [this](const support::HttpServerRequest& request) {
+      if (rateLimited) return support::HttpServerResponse{.status = 429};
+      const auto body = support::downloadBody(h.servers().world(), request);
+      return body ? support::HttpServerResponse{.body = *body} : support::HttpServerResponse{.status = 404};
+    });
+  }
+  bool showing(std::string_view modus, std::string_view text) const {
+    const support::RecordedBox* box = recorder.box();
+    return box != nullptr && box->options.modus == modus && box->options.text == text;
+  }
+  size_t logins() { return h.servers().game().received("loginUser").size(); }
+  // Where the client finds the game server it logs in to.
+  Json& gamePort() { return data().serverData[std::string(support::TestServers::liveServerId)]["port"]; }
+
+  support::HookRecorder recorder;
+  bool rateLimited = false;
+};
+
+// The download belongs to its session: once the game link is gone it writes
+// nothing more, and the box of the lost session keeps its texts.
+TEST_F(RefusedSession, AGameLinkLostDuringTheDownloadEndsItAndTheErrorBoxStays) {
+  ASSERT_TRUE(h.boot());
+  ASSERT_TRUE(h.runUntil([&] { return showing("connect", "DOWNLOADING FILES"); }, 3000));
+  const Json port = gamePort();
+  const support::RefusedPort refused;
+  gamePort() = refused.port();
+  rateLimited = true;
+  h.servers().game().lastPeer()->close();
+  ASSERT_TRUE(h.runUntil([&] { return showing("discord", "SERVER CONNECTION ERROR"); }, 3000));
+  const size_t fetched = h.servers().files().requests().size();
+  h.runFrames(120);
+  EXPECT_TRUE(showing("discord", "SERVER CONNECTION ERROR"));
+  EXPECT_EQ(recorder.box()->options.textLower3, "");
+  EXPECT_EQ(h.servers().files().requests().size(), fetched);
+  EXPECT_EQ(h.servers().assetLive().lastPeer()->open(), false);
+
+  gamePort() = port;
+  rateLimited = false;
+  recorder.box()->options.buttonCallback1();
+  ASSERT_TRUE(enter(1));
+  EXPECT_EQ(h.servers().assetLive().received("requestAssets").size(), 2u);
+}
+
+TEST_F(RefusedSession, TheBoxOfAStoppedDownloadLogsInAgainAndEnters) {
+  rateLimited = true;
+  ASSERT_TRUE(h.boot());
+  ASSERT_TRUE(h.runUntil([&] { return showing("reconnect", "Rate limit reached!"); }, 3000));
+  EXPECT_EQ(recorder.box()->options.textLower3, "Please try again later.");
+  EXPECT_EQ(logins(), 1u);
+  rateLimited = false;
+  recorder.box()->options.buttonCallback();
+  ASSERT_TRUE(enter(1));
+  EXPECT_EQ(logins(), 2u);
+  EXPECT_EQ(h.servers().game().received("join").size(), 2u);
 }
 
 }  // namespace

@@ -10,12 +10,15 @@
 #include "data/data.h"
 #include "module/assets/loadsave.h"
 #include "module/hooks.h"
+#include "module/net/client.h"
+#include "module/net/socket_manager.h"
 #include "platform/console.h"
 #include "platform/crypto.h"
 #include "platform/files.h"
 #include "platform/runtime.h"
 #include "platform/temp_folder.h"
 #include "support/pump.h"
+#include "support/refused_port.h"
 #include "support/test_servers.h"
 #include "support/world_assets.h"
 
@@ -64,6 +67,7 @@ class Download : public testing::Test {
   void SetUp() override { start(HttpScheme::https); }
   void TearDown() override {
     fileserver::reset();
+    client::reset();
     hooks::resetSlots();
     platform::resetRuntime();
     resetData();
@@ -73,6 +77,7 @@ class Download : public testing::Test {
 
   void start(HttpScheme scheme, bool live = false) {
     fileserver::reset();
+    client::reset();
     hooks::resetSlots();
     platform::resetRuntime();
     resetSettings();
@@ -107,6 +112,8 @@ class Download : public testing::Test {
       boxes.push_back(box);
       return box;
     };
+    // The game session the download belongs to.
+    client::connect({{"host", "127.0.0.1"}, {"port", servers->game().port()}}, {});
   }
 
   support::LinkServer& assets() { return data().liveVersion ? servers->assetLive() : servers->assetDev(); }
@@ -140,6 +147,16 @@ class Download : public testing::Test {
     fileserver::getGameAssets([this] { ++calls; });
     pump([&] { return calls > 0 || stopped(); });
     return calls > 0;
+  }
+  // The box of a stopped download: on screen, with its texts and its button.
+  void expectRestartBox(const std::string& text) const {
+    ASSERT_FALSE(boxes.empty());
+    const auto box = boxes.back();
+    EXPECT_EQ(data().infoBox, box);
+    EXPECT_EQ(box->options.modus, "reconnect");
+    EXPECT_EQ(box->options.text, text);
+    EXPECT_EQ(box->options.textLower3, "Please try again later.");
+    EXPECT_TRUE(box->options.buttonCallback);
   }
   std::vector<HttpServerRequest> fileRequests() const { return servers->files().requests(); }
   Json storedVersions() const { return loadsave::loadTable("assetVersions.json").value_or(Json()); }
@@ -281,7 +298,8 @@ TEST_F(Download, AForcedDownloadKeepsTheDeviceSettingsAndTheStoredTables) {
   EXPECT_EQ(sent["gameData"]["catalogAudio"], 1);
 }
 
-TEST_F(Download, ARateLimitStopsWithABoxThatRestartsTheDownloadAfterAPause) {
+// Its button logs in again, which the session tests drive.
+TEST_F(Download, ARateLimitStopsWithABoxThatOffersARestartAfterAPause) {
   answerAssets({{"item", {{"fileName", "item"}, {"version", 2}}}});
   bool limited = true;
   answerFiles([&](const HttpServerRequest&) -> std::optional<HttpServerResponse> {
@@ -299,16 +317,34 @@ TEST_F(Download, ARateLimitStopsWithABoxThatRestartsTheDownloadAfterAPause) {
 
   EXPECT_EQ(boxes.back(), first);  // the restart waits for the pause
   ASSERT_TRUE(pump([&] { return boxes.back()->options.modus == "reconnect"; }));
-  const auto box = boxes.back();
-  EXPECT_EQ(data().infoBox, box);
-  EXPECT_EQ(box->options.text, "Rate limit reached!");
-  EXPECT_EQ(box->options.textLower3, "Please try again later.");
-  limited = false;
-  box->options.buttonCallback();
-  ASSERT_TRUE(pump([&] { return calls == 1; }));
-  EXPECT_EQ(assets().received("requestAssets").size(), 2u);
-  EXPECT_EQ(assets().peers().size(), 2u);
-  EXPECT_EQ(storedVersions()["item"], 2);
+  expectRestartBox("Rate limit reached!");
+  EXPECT_EQ(calls, 0);
+}
+
+// An asset server that cannot be reached, drops the link before its reply or
+// never answers ends in the box of a stopped download, not under "LOAD DATA".
+TEST_F(Download, AnAssetLinkWithoutAReplyEndsInTheRestartBox) {
+  const support::RefusedPort refused;
+  struct Case {
+    const char* name;
+    std::function<void()> arrange;
+  };
+  const Case cases[] = {
+      {"port refused", [&] { settings().assetPortDev = refused.port(); }},
+      {"accepted and silent", [&] { assets().on("requestAssets", [](support::Peer&, const Json&) {}); }},
+      {"closed before the reply",
+       [&] { assets().on("requestAssets", [](support::Peer& peer, const Json&) { peer.close(); }); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    start(HttpScheme::https);
+    c.arrange();
+    EXPECT_FALSE(download([&] { return boxes.back()->options.modus == "reconnect"; }));
+    expectRestartBox("SERVER CONNECTION ERROR");
+    EXPECT_TRUE(fileRequests().empty());
+  }
+  EXPECT_TRUE(console.contains("Asset server: no reply in time"));
+  EXPECT_EQ(console.count("Asset server: the link ended before its reply"), 2u);
 }
 
 // A file server that speaks plain HTTP only: the development host may fall
@@ -336,10 +372,7 @@ TEST_F(Download, PlainHttpIsUsedOnlyWhereTheFallbackIsAllowed) {
   EXPECT_EQ(report["data"]["downloadMode"], "https");
   EXPECT_EQ(report["data"]["event"]["isError"], true);
   EXPECT_FALSE(json::getString(report["data"]["event"], "url").starts_with("http:"));
-  ASSERT_FALSE(boxes.empty());
-  EXPECT_EQ(boxes.back()->options.modus, "reconnect");
-  EXPECT_EQ(boxes.back()->options.text, "DOWNLOAD FAILED");
-  EXPECT_EQ(data().infoBox, boxes.back());
+  expectRestartBox("DOWNLOAD FAILED");
 }
 
 // A name from a bundle that leaves its folder, an error page and a cut body.

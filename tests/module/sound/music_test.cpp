@@ -339,6 +339,13 @@ TEST_F(MusicTest, AKeyNamesOneSoundSoEveryLoopStaysStoppable) {
   advance(400);
   EXPECT_FALSE(registry.contains("once")) << "a sound that ends by itself leaves the registry";
   music::stopChannel("nothing");
+
+  // A script's pause of a sound by name leaves every channel playing.
+  music::playSound("bubbleloop", {.loops = -1, .channelKey = "paused"});
+  const int channel = registry["paused"].channel;
+  music::pauseSound("bubbleloop");
+  EXPECT_TRUE(audio.isPlaying(channel));
+  EXPECT_FALSE(audio.isPaused(channel));
 }
 
 TEST_F(MusicTest, PortalSoundsHaveTheirOwnChannels) {
