@@ -265,4 +265,35 @@ TEST_F(ServerListTest, FlagsAreDrawnOnlyForPlainNamesOfExistingImages) {
   panel->remove();
 }
 
+TEST_F(ServerListTest, TheTitleAndTheButtonSpeakThePresetLanguage) {
+  struct Case {
+    const char *language, *title, *connect, *select;
+  };
+  const Case cases[] = {
+      {"EN-US", "Select World", "CONNECT", "SELECT"},
+      {"DE", "Welt auswählen", "VERBINDEN", "AUSWÄHLEN"},
+      {"ES", "Seleccionar Mundo", "CONECTAR", "ELEGIR"},
+      {"FR", "Sélectionner le Monde", "CONNECTER", "CHOISIR"},
+      {"IT", "Seleziona Mondo", "CONNETTI", "SELEZIONA"},
+      {"NL", "Wereld Selecteren", "VERBINDEN", "KIEZEN"},
+      {"PT-PT", "Selecionar Mundo", "CONECTAR", "ESCOLHER"},
+      {"PT-BR", "Selecionar Mundo", "CONECTAR", "ESCOLHER"},
+      {"RU", "Выбрать Мир", "ПОДКЛЮЧИТЬ", "ВЫБРАТЬ"},
+      {"SV", "Välj Värld", "ANSLUT", "VÄLJA"},
+      {"PL", "Wybierz Świat", "POŁĄCZ", "ZAZNACZ"},
+      {"TR", "Dünya Seç", "BAĞLAN", "SEÇ"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.language);
+    data().presetLanguage = c.language;
+    for (const std::string mode : {"connect", "select"}) {
+      const auto panel = pannel_server_list::init({.mode = mode});
+      ASSERT_NE(panel, nullptr);
+      EXPECT_EQ(panel->titleText->text, c.title);
+      EXPECT_EQ(panel->connectButton->textDisplay->text, mode == "connect" ? c.connect : c.select);
+      panel->remove();
+    }
+  }
+}
+
 }  // namespace

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string_view>
+#include <vector>
 
 #include "app/settings.h"
 #include "data/data.h"
@@ -260,6 +262,35 @@ TEST(ClientConnect, WithoutAHostAndPortMakesNoLinkDoesNotCallBackAndCountsAsALos
   EXPECT_FALSE(ready);
   client::reset();
   resetData();
+}
+
+TEST(ClientPushes, TheTableNamesEveryLastingPushOnceInItsGroup) {
+  const std::vector<std::string_view> expected = {
+      // the session and the tick
+      "rateLimitExceeded", "disconnectPlayer", "keepAlive",
+      // other players and their followers
+      "userJoin", "userLeft", "uMove", "uTurn", "uShow", "uHide", "uSendTo", "uJump", "userOnlineOff",
+      "userOnlineOn", "userChangedRoom", "userInMenu", "userBackFromMenu", "userCustomizationChange",
+      "updateUserCustomization", "userUpdateName", "uSpawnFollower", "uUnspawnFollower", "uEmote", "uChat",
+      "userAfk", "userResetAfk", "electroShock", "hideFollowerEvo", "rage", "manageInDuelBox",
+      // area loading, map characters, wild evos and the own player
+      "loadActorsInArea", "actorMovement", "evoMovement", "evoSpawn", "evoRemove", "getWildEvoPositions",
+      "evoAttention", "evoAttentionAccept", "followMove", "duelistRage", "duelistBackToBase", "freeUser",
+      "hyperLoopMoveOut", "stopRunBoost", "rageCharge", "uUpdateFollowerId", "uChangeYLayer",
+      // battle and trade
+      "requestDuel", "duelRequestHoldButton", "duelStart", "initDuel", "firstEvoReady", "hideSwap",
+      "duelSync", "duelReady", "duelAction", "duelEnd", "inDuelLeft", "swapTimer", "finishDuel",
+      "updateCatchChance", "setCatchCooldown", "spectatorJoin", "spectatorJoined", "spectatorEmote",
+      "spectatorJoinFail", "spectatorLeft", "requestTrade", "startTrade", "stopTrade",
+      // world objects, surf, jobs and server
+      "spawnHealStation", "animateHealStation", "removeHealStation", "spawnRandomDrop", "removeRandomDrop",
+      "randomDropCollected", "callFurniture", "removeFurniture", "updateFurniture", "useRescueService",
+      "surfTime", "callSurfBoard", "removeSurfBoard", "surfBoost", "stopSurfBoost", "newSurfRecord",
+      "userOnlineOffline", "updateNextDailyJobTime", "refreshDailyJobs", "updateJobProgress",
+      "claimDailyJobReward", "updateNextMondayTimestamp", "getDeviceInfo", "serverRestart"};
+  std::vector<std::string_view> actions;
+  for (const client::Push& push : client::pushes()) actions.push_back(push.action);
+  EXPECT_EQ(actions, expected);
 }
 
 TEST(ClientPushes, OneEntryPerActionAndTheBuiltOnesInstalledOnEveryLink) {

@@ -247,6 +247,18 @@ TEST_F(Gateway, RepeatedConnectsKeepOneLinkAndOneResumeListener) {
   EXPECT_TRUE(h.runUntil([&] { return gateway().peers().size() == 5; }));
 }
 
+TEST(GatewayServerData, NamesTheDeviceAndTheLocalesCountryInLowerCase) {
+  support::Harness h({.facts = {.localeLanguage = "de", .country = "AT"}});
+  ASSERT_TRUE(h.ready());
+  ASSERT_TRUE(h.boot());
+  ASSERT_TRUE(h.runUntil([&] { return !h.servers().gateway().received("getServerData").empty(); }));
+  const Json request = h.servers().gateway().received("getServerData").at(0);
+  ASSERT_FALSE(data().deviceId.empty());
+  EXPECT_EQ(request["deviceId"], data().deviceId + "-linux");
+  EXPECT_EQ(request["country"], "at");
+  EXPECT_EQ(request["presetLanguage"], "DE");
+}
+
 TEST(PresetLanguage, TheLocaleIdentifierWinsAndTheLocaleLanguageCountsLast) {
   struct Case {
     std::string ui, identifier, language, expected;
