@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "app/settings.h"
 #include "module/assets/loadsave.h"
@@ -28,8 +29,9 @@ std::pair<int, int> arrival(double first, double second, Random& random) {
   const double middle = (first + second) / 2;
   double coordinate = std::floor(middle);
   if (middle - coordinate == 0.5 && random.next() >= 0.5) coordinate += 1;
-  const int player = static_cast<int>(coordinate);
-  return {player, first != second ? player + 1 : player};
+  const int player = json::toInteger<int>(coordinate).value_or(0);
+  const bool beside = first != second && player < std::numeric_limits<int>::max();
+  return {player, beside ? player + 1 : player};
 }
 
 char typeLetter(const Json& value) {

@@ -2,7 +2,10 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <map>
+
+#include "platform/console.h"
 
 namespace json {
 namespace {
@@ -69,18 +72,31 @@ std::optional<double> asNumber(const Json& value) {
 
 std::optional<std::string> asString(const Json& value) {
   if (value.is_string()) return value.get<std::string>();
+  if (value.is_number_unsigned()) return std::to_string(value.get<unsigned long long>());
   if (value.is_number_integer()) return std::to_string(value.get<long long>());
   if (value.is_number()) return dump(value);
   return std::nullopt;
 }
 
+std::optional<long long> asInteger(const Json& value) {
+  if (value.is_number_unsigned()) {
+    const auto unsignedValue = value.get<unsigned long long>();
+    if (unsignedValue > static_cast<unsigned long long>(std::numeric_limits<long long>::max()))
+      return std::nullopt;
+    return static_cast<long long>(unsignedValue);
+  }
+  if (value.is_number_integer()) return value.get<long long>();
+  const auto number = asNumber(value);
+  return number ? toInteger(*number) : std::nullopt;
+}
+
 long long getInt(const Json& object, std::string_view key, long long fallback) {
   const Json* value = find(object, key);
   if (value == nullptr) return fallback;
-  if (value->is_number_integer()) return value->get<long long>();
-  auto number = asNumber(*value);
-  if (!number || !std::isfinite(*number) || std::fabs(*number) > 9.0e18) return fallback;
-  return static_cast<long long>(*number);
+  if (const auto integer = asInteger(*value)) return *integer;
+  if (value->is_number() || asNumber(*value))
+    platform::console::print("Not a whole number in range: " + std::string(key) + " " + dump(*value));
+  return fallback;
 }
 
 double getNumber(const Json& object, std::string_view key, double fallback) {

@@ -1,4 +1,7 @@
 #pragma once
+#include <cmath>
+#include <concepts>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -22,6 +25,8 @@ std::string dump(const Json& value);
 const Json* find(const Json& object, std::string_view key);
 bool has(const Json& object, std::string_view key);
 
+// The field as an integer by toInteger's rule; a number that is not one gives
+// the fallback with a console line.
 long long getInt(const Json& object, std::string_view key, long long fallback = 0);
 double getNumber(const Json& object, std::string_view key, double fallback = 0.0);
 std::string getString(const Json& object, std::string_view key, std::string_view fallback = "");
@@ -32,6 +37,20 @@ Json getArray(const Json& object, std::string_view key);
 
 // The value itself read as a number or text, with the same tolerance.
 std::optional<double> asNumber(const Json& value);
+
+// The one conversion of a number to an integer: only a finite, whole number
+// within the range of the type gives one (never an out-of-range cast).
+template <std::integral Int = long long>
+std::optional<Int> toInteger(double number) {
+  // The type's range ends at powers of two, which doubles hold exactly.
+  const double beyond = std::ldexp(1.0, std::numeric_limits<Int>::digits);
+  const double lowest = std::numeric_limits<Int>::is_signed ? -beyond : 0.0;
+  if (!std::isfinite(number) || number != std::floor(number) || number < lowest || number >= beyond)
+    return std::nullopt;
+  return static_cast<Int>(number);
+}
+// The value (a number or numeric text) as an integer by toInteger's rule.
+std::optional<long long> asInteger(const Json& value);
 std::optional<std::string> asString(const Json& value);
 
 // A list that may arrive as an array or as an object keyed "1", "2", ...

@@ -20,7 +20,7 @@ constexpr std::string_view flagFolder = "assets/images/gui/flags";
 constexpr size_t shownNameLength = 100;
 
 std::string wholeNumber(double value) {
-  return std::to_string(static_cast<long long>(std::llround(value)));
+  return std::to_string(json::toInteger(std::round(value)).value_or(0));
 }
 
 // The current record of a server, or the one the row was built with.

@@ -64,9 +64,7 @@ void unpackSet(const DownloadEntry& entry) {
 }
 
 std::optional<long long> layerNumber(const std::string& key) {
-  const auto number = json::asNumber(Json(key));
-  if (number && *number == static_cast<double>(static_cast<long long>(*number)))
-    return static_cast<long long>(*number);
+  if (const auto number = json::asInteger(Json(key))) return number;
   console::print("Geo layer that is not a number: " + key);
   return std::nullopt;
 }

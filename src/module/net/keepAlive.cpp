@@ -19,10 +19,11 @@ void run(const std::function<void()>& slot) {
 
 void dayNightRule(const Json& currentTime) {
   const Json* hour = json::find(currentTime, "h");
-  const auto h = hour ? json::asNumber(*hour) : std::nullopt;
+  const auto number = hour ? json::asNumber(*hour) : std::nullopt;
+  const auto h = number ? json::toInteger(std::floor(*number)) : std::nullopt;
   if (!h) return;
   Data& d = data();
-  const std::string_view wanted = dayTimeOfHour(static_cast<long long>(*h));
+  const std::string_view wanted = dayTimeOfHour(*h);
   const bool switches =
       (wanted == "night" && d.dayTime == "day") || (wanted == "day" && d.dayTime == "night");
   const hooks::Tick& tick = hooks::slots().tick;
@@ -77,9 +78,9 @@ std::string_view dayTimeOfHour(long long hour) {
 }
 
 std::string healStationLabel(double startTime, double runTime, double now) {
-  const double left = std::max(0.0, std::floor(runTime - (now - startTime)));
-  const long long minutes = static_cast<long long>(left) / 60;
-  const long long seconds = static_cast<long long>(left) % 60;
+  const long long left = json::toInteger(std::max(0.0, std::floor(runTime - (now - startTime)))).value_or(0);
+  const long long minutes = left / 60;
+  const long long seconds = left % 60;
   return std::to_string(minutes) + ":" + (seconds < 10 ? "0" : "") + std::to_string(seconds);
 }
 

@@ -20,9 +20,8 @@ void forEachIndexed(const Json& table, Visit&& visit) {
   }
   if (!table.is_object()) return;
   for (const auto& [key, value] : table.items()) {
-    const auto index = json::asNumber(Json(key));
-    if (index && *index >= 1 && *index == static_cast<long long>(*index))
-      visit(static_cast<long long>(*index), value);
+    const auto index = json::asInteger(Json(key));
+    if (index && *index >= 1) visit(*index, value);
   }
 }
 

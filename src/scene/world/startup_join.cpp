@@ -59,9 +59,8 @@ void fillPlayer(const Json& userData) {
 Json mapListByNumber(const Json& mapList) {
   Json byNumber = Json::object();
   for (const auto& [key, entry] : mapList.items()) {
-    const auto id = json::asNumber(Json(key));
-    if (id && *id == static_cast<long long>(*id))
-      byNumber[std::to_string(static_cast<long long>(*id))] = entry;
+    if (const auto id = json::asInteger(Json(key)))
+      byNumber[std::to_string(*id)] = entry;
     else
       console::print("Map list: skipped the entry " + key);
   }

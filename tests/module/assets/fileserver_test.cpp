@@ -269,9 +269,13 @@ TEST_F(Download, SingleGeoDataReplacesOnlyTheLayersItCarries) {
   answerAssets({{"geoData", {{"single_maps", {7}}}}});
   answerFiles([](const HttpServerRequest& r) -> std::optional<HttpServerResponse> {
     if (r.header("file-name") != "geo_7") return std::nullopt;
-    return HttpServerResponse{.body = Json{{"2", {5, 5}}, {"03", {3}}}.dump()};
+    return HttpServerResponse{.body =
+                                  Json{{"2", {5, 5}}, {"03", {3}}, {"1e300", {9}}, {"-1e308", {9}}}.dump()};
   });
+  platform::console::Capture console;
   ASSERT_TRUE(download());
+  EXPECT_EQ(console.count("Geo layer that is not a number: 1e300"), 1u);
+  EXPECT_EQ(console.count("Geo layer that is not a number: -1e308"), 1u);
   const Json expected = {{"7", {{"1", {1, 1}}, {"2", {5, 5}}, {"3", {3}}}}, {"8", {{"1", {8}}}}};
   EXPECT_EQ(data().geo, expected);
   EXPECT_EQ(loadsave::loadTable("world/geoData", Folder::documents, loadsave::Form::encrypted), expected);

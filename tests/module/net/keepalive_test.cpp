@@ -87,6 +87,17 @@ TEST_F(Tick, DayAndNightSwitchOnTheServerHour) {
   }
 }
 
+TEST_F(Tick, AnHourOrAClockThatIsNoWholeNumberSwitchesNothing) {
+  hooks.mapManager = true;
+  data().dayTime = "day";
+  for (const Json& h : {Json(1e308), Json(-1e300), Json("NaN")}) {
+    tick({{"h", h}, {"timestamp", 1000}});
+    EXPECT_TRUE(hooks.calls.empty()) << h.dump();
+  }
+  EXPECT_EQ(keepAlive::healStationLabel(-1e308, 1e308, 0), "0:00");
+  EXPECT_EQ(keepAlive::healStationLabel(0, 1e300, 0), "0:00");
+}
+
 TEST_F(Tick, AnAnswerWithoutTimeKeepsTheLastOneAndTestsNoSwitch) {
   hooks.mapManager = true;
   data().dayTime = "night";

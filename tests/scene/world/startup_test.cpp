@@ -175,13 +175,22 @@ TEST(StartupTables, MapListIsKeyedByTheMapNumber) {
   platform::files::setFolder(platform::Folder::documents, documents.path());
   resetData();
   support::HookRecorder hooks;
-  Json reply = {
-      {"action", "join"},
-      {"gameData", {{"mapList", {{"012", {{"display_name", "A"}}}, {"3", {{"display_name", "B"}}}}}}}};
+  Json reply = {{"action", "join"},
+                {"gameData",
+                 {{"mapList",
+                   {{"012", {{"display_name", "A"}}},
+                    {"3", {{"display_name", "B"}}},
+                    {"1e300", {{"display_name", "C"}}},
+                    {"-1e308", {{"display_name", "D"}}},
+                    {"2.5", {{"display_name", "E"}}}}}}}};
+  platform::console::Capture console;
   startup::onJoin(reply);
   EXPECT_EQ(data().mapList["12"]["display_name"], "A");
   EXPECT_EQ(data().mapList["3"]["display_name"], "B");
   EXPECT_FALSE(json::has(data().mapList, "012"));
+  EXPECT_EQ(data().mapList.size(), 2u);
+  for (const char* key : {"1e300", "-1e308", "2.5"})
+    EXPECT_EQ(console.count(std::string("Map list: skipped the entry ") + key), 1u);
   resetData();
   platform::files::resetFolders();
 }
@@ -203,6 +212,7 @@ TEST(EncounterGrids, OnlyTheEncounterCellsOfLevelOneAreOpen) {
     levels.push_back(Json::array({{0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}}));
   const Json areas = Json::array({{{"2", {{"2", 1}, {"3", 1}}}}, {{"3", {{"4", 1}}}, {"9", {{"1", 1}}}}});
   platform::console::Capture console;
+  levels[0][1] = {{"1", 0}, {"1e308", 0}, {"-1e300", 0}};  // keys that are no whole numbers are no cells
   const EncounterCells cells = startup::encounterCells(levels, areas, 4, 3, "6");
   for (int level = 1; level <= 3; ++level)
     for (int y = 1; y <= 3; ++y)
