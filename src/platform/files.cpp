@@ -87,8 +87,11 @@ std::string printable(std::string_view name) {
   return out;
 }
 
+// The most bytes the file systems the client runs on take for one name.
+constexpr size_t maxNameBytes = 255;
+
 bool plainPart(std::string_view part) {
-  if (part.empty() || part == "." || part == "..") return false;
+  if (part.empty() || part == "." || part == ".." || part.size() > maxNameBytes) return false;
   for (char c : part)
     if (c == '\\' || static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return false;
   return true;

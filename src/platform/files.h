@@ -37,9 +37,11 @@ void setFolder(Folder base, std::filesystem::path path);
 void resetFolders();
 
 // The one checked join for names from outside: only plain relative names,
-// no absolute paths, no "." or "..", no empty parts, no backslashes or control
-// characters, and no separators at all for NameKind::single. A refusal writes
-// one console line and gives nothing.
+// no absolute paths, no "." or "..", no empty parts, no part longer than the
+// file system takes (255 bytes), no backslashes or control characters, and no
+// separators at all for NameKind::single. Callers join a name from outside
+// in the form they write or read, suffixes included ("<id>_ver_3.png"). A
+// refusal writes one console line and gives nothing.
 std::optional<std::filesystem::path> join(const std::filesystem::path& base, std::string_view name,
                                           NameKind kind = NameKind::relative);
 std::optional<std::filesystem::path> path(Folder base, std::string_view name,

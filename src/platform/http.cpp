@@ -215,7 +215,8 @@ struct HttpClient::Impl {
       t.headers = curl_slist_append(t.headers, (name + (value.empty() ? ";" : ": " + value)).c_str());
     }
     if (!t.request.file.empty()) {
-      std::string part = t.request.file.string() + ".part-XXXXXX";
+      // Named apart from the target, so a target name of the longest length still downloads.
+      std::string part = (t.request.file.parent_path() / ".part-XXXXXX").string();
       const int fd = ::mkstemp(part.data());
       if (fd < 0) return "cannot write " + t.request.file.string();
       t.partFile = part;

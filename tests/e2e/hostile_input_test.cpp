@@ -13,6 +13,7 @@
 #include "module/gui/toolkit_slots.h"
 #include "module/net/gateway_manager.h"
 #include "module/net/socket_manager.h"
+#include "platform/files.h"
 #include "platform/utf8.h"
 #include "support/harness.h"
 #include "support/world_assets.h"
@@ -66,6 +67,27 @@ TEST_F(HostileServers, DeeplyNestedFramesAreDroppedAndTheRoadGoesOn) {
   ASSERT_TRUE(h.boot());
   ASSERT_TRUE(h.enterWorld(1));
   EXPECT_EQ(h.console().count("Socket dropped a frame that does not decode"), 4u);
+}
+
+TEST_F(HostileServers, RefusedAssetIdsAreSkippedAndTheGoodOnesAfterThemStillLand) {
+  const std::string longest(250, 'n');  // "<id>.json" is 255 bytes, the most one name takes
+  servers().assetLive().on("requestAssets", [this, longest](Peer& peer, const Json& message) {
+    Json needed = support::neededAssets(servers().world(), message);
+    needed["actor"] = {{"single_files",
+                        {"..", "/etc/passwd", "a\\b", std::string("a\0b", 3), "a\nb", std::string(5000, 'x'),
+                         longest, 101, 102, 103}}};
+    peer.send({{"action", "requestAssetsResponse"},
+               {"uniqueToken", support::TestServers::downloadToken},
+               {"neededAssets", needed}});
+  });
+  ASSERT_TRUE(h.boot());
+  ASSERT_TRUE(h.enterWorld(1));
+  EXPECT_EQ(h.console().count("Refused file name: "), 5u);  // ".." is saved as the plain "...json"
+  EXPECT_FALSE(h.console().contains("Network error"));
+  EXPECT_EQ(servers().assetLive().received("client_error").size(), 0u);
+  for (const char* image :
+       {"world/actor/101_ver_1.png", "world/actor/102_ver_1.png", "world/actor/103_ver_1.png"})
+    EXPECT_TRUE(platform::files::isFile(h.documents() / image)) << image;
 }
 
 // The first open menu of a kind, or nullptr.

@@ -27,12 +27,19 @@ class Files : public ::testing::Test {
 
 TEST_F(Files, CheckedJoinAcceptsOnlyPlainRelativeNames) {
   struct Case {
-    std::string_view name;
+    std::string name;
     NameKind kind;
     bool accepted;
   };
+  const std::string longest(255, 'n');
+  const std::string tooLong = std::string(246, 'n') + "_ver_3.png";
+  const std::string longPart = "world/" + tooLong + "/x.png";
   const Case cases[] = {
       {"assetVersions.json", NameKind::single, true},
+      {longest, NameKind::single, true},
+      {tooLong, NameKind::single, false},
+      {"world/" + longest, NameKind::relative, true},
+      {longPart, NameKind::relative, false},
       {"world/map/map_3.png", NameKind::relative, true},
       {"..hidden", NameKind::single, true},
       {"world/map", NameKind::single, false},
@@ -45,7 +52,7 @@ TEST_F(Files, CheckedJoinAcceptsOnlyPlainRelativeNames) {
       {"..", NameKind::single, false},
       {"", NameKind::single, false},
       {"a\\..\\b", NameKind::relative, false},
-      {std::string_view("a\0b", 3), NameKind::single, false},
+      {std::string("a\0b", 3), NameKind::single, false},
       {"line\nbreak", NameKind::single, false},
   };
   for (const Case& c : cases) {
