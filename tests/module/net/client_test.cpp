@@ -13,16 +13,11 @@
 #include "platform/runtime.h"
 #include "support/harness.h"
 #include "support/hook_recorder.h"
+#include "support/refused_port.h"
 
 namespace {
 
 using support::Peer;
-
-// A loopback port nothing listens on.
-int deadPort() {
-  auto listener = platform::TcpListener::listen(0);
-  return listener ? listener->port() : 1;
-}
 
 class Session : public testing::Test {
  protected:
@@ -62,7 +57,8 @@ TEST_F(Session, AFirstLossReconnectsSilentlyAndAGreetingMakesTheNextOneSilentToo
 }
 
 TEST_F(Session, ASecondLossWithoutAGreetingProbesAndOffersThreeWays) {
-  data().serverData["LIV01"]["port"] = deadPort();
+  const support::RefusedPort refused;
+  data().serverData["LIV01"]["port"] = refused.port();
   dropGameLink();
   ASSERT_TRUE(h.runUntil([&] { return hooks.box() && hooks.box()->options.modus == "discord"; }));
   EXPECT_TRUE(shown("CONNECTING"));  // while the probe runs
@@ -93,8 +89,9 @@ TEST_F(Session, ASecondLossWithoutAGreetingProbesAndOffersThreeWays) {
 
 TEST_F(Session, AFailedProbeSaysThereIsNoInternetAndItsButtonReconnects) {
   const int gamePort = game().port();
-  data().serverData["LIV01"]["port"] = deadPort();
-  settings().probePort = deadPort();
+  const support::RefusedPort refused;
+  data().serverData["LIV01"]["port"] = refused.port();
+  settings().probePort = refused.port();
   dropGameLink();
   ASSERT_TRUE(
       h.runUntil([&] { return hooks.box() && hooks.box()->options.text == "NO INTERNET CONNECTION"; }));
@@ -299,7 +296,8 @@ TEST(ClientPushes, OneEntryPerActionAndTheBuiltOnesInstalledOnEveryLink) {
     EXPECT_TRUE(actions.insert(push.action).second) << push.action;
   platform::resetRuntime();
   client::reset();
-  client::connect({{"host", "127.0.0.1"}, {"port", deadPort()}}, {});
+  const support::RefusedPort refused;
+  client::connect({{"host", "127.0.0.1"}, {"port", refused.port()}}, {});
   ASSERT_NE(client::socket(), nullptr);
   FunctionList& handlers = client::socket()->functionList();
   for (const char* built : {"rateLimitExceeded", "disconnectPlayer", "keepAlive"})
