@@ -1,7 +1,9 @@
 #include "platform/display.h"
 
 #include "platform/console.h"
+#include "platform/renderer.h"
 #include "platform/runtime.h"
+#include "platform/services.h"
 
 namespace platform {
 
@@ -17,6 +19,12 @@ T* placed(T* object, double x, double y) {
   object->x = x;
   object->y = y;
   return object;
+}
+
+bool drawsSomething(const DisplayObject& object) {
+  bool drawn = false;
+  forEachDrawable(object, [&drawn](const DrawItem&) { drawn = true; });
+  return drawn;
 }
 }  // namespace
 
@@ -66,6 +74,27 @@ SheetFrame* newImageRect(Group* parent, std::shared_ptr<const ImageSheet> sheet,
 Sprite* newSprite(Group* parent, std::shared_ptr<const ImageSheet> sheet,
                   std::vector<SpriteSequence> sequences) {
   return make<Sprite>(parent, std::move(sheet), std::move(sequences));
+}
+
+Image* newCapture(Group* parent, const DisplayObject& object) {
+  static long long captures = 0;
+  if (!drawsSomething(object)) {
+    console::print("newCapture: the object draws nothing");
+    return nullptr;
+  }
+  // A key no image file has: captured pictures are found by it before any file is read.
+  Image* image = make<Image>(parent, "capture:" + std::to_string(++captures), 0, 0);
+  const std::optional<Bounds> box = screenCapture().captureObject(object, image->path, *image);
+  if (!box) {
+    image->removeSelf();
+    console::print("newCapture: the picture could not be made");
+    return nullptr;
+  }
+  image->width = box->width();
+  image->height = box->height();
+  const Point centre =
+      image->parent()->contentToLocal((box->xMin + box->xMax) / 2, (box->yMin + box->yMax) / 2);
+  return placed(image, centre.x, centre.y);
 }
 
 Text* newText(Group* parent, const TextOptions& options) {

@@ -43,6 +43,9 @@ SheetFrame* newImageRect(Group* parent, std::shared_ptr<const ImageSheet> sheet,
                          double height);
 Sprite* newSprite(Group* parent, std::shared_ptr<const ImageSheet> sheet,
                   std::vector<SpriteSequence> sequences);
+// An image of what `object` draws (ScreenCapture::captureObject), laid over
+// the place where it draws; nullptr, with a console line, when it draws nothing.
+Image* newCapture(Group* parent, const DisplayObject& object);
 
 struct TextOptions {
   std::string text{};

@@ -63,10 +63,11 @@ void walk(const DisplayObject& object, const Affine& parentTransform, double par
 }
 }  // namespace detail
 
-// Visits every visible leaf under `root` back to front, the order of painting.
+// Visits every visible leaf under `root` back to front, the order of painting;
+// `base` maps the root's parent space to content space.
 template <class Visit>
-void forEachDrawable(const Group& root, Visit&& visit) {
-  detail::walk(root, Affine{}, 1.0, std::nullopt, visit);
+void forEachDrawable(const DisplayObject& root, Visit&& visit, const Affine& base = Affine{}) {
+  detail::walk(root, base, 1.0, std::nullopt, visit);
 }
 
 }  // namespace platform

@@ -11,8 +11,9 @@
 namespace platform {
 
 // A filter on an object's fill: Brightness lightens by `effectIntensity`
-// (0 to 1), Grayscale drops the colour.
-enum class FillEffect { None, Brightness, Grayscale };
+// (0 to 1), Grayscale drops the colour, White draws every visible pixel white
+// with its alpha kept (a silhouette; an image's fill still tints it).
+enum class FillEffect { None, Brightness, Grayscale, White };
 
 // A leaf with a size, a fill (the colour of a shape, the tint of an image or
 // a text's colour), an optional stroke and a fill effect.

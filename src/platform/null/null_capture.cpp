@@ -18,4 +18,12 @@ bool NullCapture::saveObject(const DisplayObject&, const std::filesystem::path& 
   return refuse(file);
 }
 
+std::optional<Bounds> NullCapture::captureObject(const DisplayObject& object, const std::string& key,
+                                                 const DisplayObject&) {
+  const Affine base = object.parent() != nullptr ? object.parent()->contentTransform() : Affine{};
+  const Bounds box = object.contentBounds();
+  captured.push_back({key, box, drawList(object, 0, base)});
+  return box;
+}
+
 }  // namespace platform

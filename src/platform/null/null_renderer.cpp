@@ -33,16 +33,23 @@ std::string sourceOf(const DisplayObject& object) {
 
 }  // namespace
 
+std::vector<DrawRecord> drawList(const DisplayObject& root, long long frame, const Affine& base) {
+  std::vector<DrawRecord> records;
+  forEachDrawable(
+      root,
+      [&](const DrawItem& item) {
+        // Every leaf is a Shape; groups are never visited.
+        const auto& shape = static_cast<const Shape&>(item.object);
+        records.push_back({shape.kind(), frame, sheetFrameOf(shape), item.transform.apply(Point{}),
+                           shape.boundsUnder(item.transform), shape.fill, item.alpha, shape.effect, item.clip,
+                           sourceOf(shape)});
+      },
+      base);
+  return records;
+}
+
 void NullRenderer::render(const Group& stage) {
-  ++frames;
-  records.clear();
-  forEachDrawable(stage, [&](const DrawItem& item) {
-    // Every leaf is a Shape; groups are never visited.
-    const auto& shape = static_cast<const Shape&>(item.object);
-    records.push_back({shape.kind(), frames, sheetFrameOf(shape), item.transform.apply(Point{}),
-                       shape.boundsUnder(item.transform), shape.fill, item.alpha, shape.effect, item.clip,
-                       sourceOf(shape)});
-  });
+  records = drawList(stage, ++frames);
 }
 
 std::optional<Size> NullRenderer::pngHeaderSize(const std::string& path) {

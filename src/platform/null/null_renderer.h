@@ -23,6 +23,10 @@ struct DrawRecord {
   std::string source;  // image or sheet path, or the text
 };
 
+// What drawing `root` would paint, back to front, as records of frame `frame`;
+// `base` maps the root's parent space to content space.
+std::vector<DrawRecord> drawList(const DisplayObject& root, long long frame, const Affine& base = Affine{});
+
 // A renderer without output: records what each frame would draw, for tests
 // and headless runs.
 class NullRenderer final : public Renderer {

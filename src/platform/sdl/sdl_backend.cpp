@@ -26,6 +26,10 @@ class SdlCapture final : public ScreenCapture {
   bool saveObject(const DisplayObject& object, const std::filesystem::path& file) override {
     return renderer.saveObject(object, file);
   }
+  std::optional<Bounds> captureObject(const DisplayObject& object, const std::string& key,
+                                      const DisplayObject& holder) override {
+    return renderer.captureObject(object, key, holder);
+  }
 
  private:
   SdlRenderer& renderer;

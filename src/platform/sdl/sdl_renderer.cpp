@@ -29,6 +29,10 @@ SDL_Color toSdl(Color c) {
 // The fill colour with the object's effect and alpha.
 Color shade(const Shape& shape, Color c, double alpha) {
   if (shape.effect == FillEffect::Grayscale) c.r = c.g = c.b = 0.299 * c.r + 0.587 * c.g + 0.114 * c.b;
+  // Pictures turn white in the texture cache and keep their fill as a tint.
+  const bool picture = shape.kind() == DisplayKind::Image || shape.kind() == DisplayKind::SheetFrame ||
+                       shape.kind() == DisplayKind::Sprite;
+  if (shape.effect == FillEffect::White && !picture) c.r = c.g = c.b = 1;
   if (shape.effect == FillEffect::Brightness) {
     for (double* part : {&c.r, &c.g, &c.b}) *part = std::min(1.0, *part + shape.effectIntensity);
   }
@@ -483,19 +487,24 @@ void SdlRenderer::drawMasked(const DisplayObject& object, const Affine& transfor
   SDL_RenderCopy(renderer, l.texture, &inLayer, &part);
 }
 
-bool SdlRenderer::savePixels(SDL_Texture* texture, int width, int height, const std::filesystem::path& file) {
+SDL_Surface* SdlRenderer::readPixels(SDL_Texture* texture, int width, int height) {
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-  bool saved = surface != nullptr;
-  if (saved) {
-    SDL_SetRenderTarget(renderer, texture);
-    SDL_RenderSetClipRect(renderer, nullptr);
-    saved = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, surface->pixels,
-                                 surface->pitch) == 0 &&
-            IMG_SavePNG(surface, file.c_str()) == 0;
-  }
+  if (surface == nullptr) return nullptr;
+  SDL_SetRenderTarget(renderer, texture);
+  SDL_RenderSetClipRect(renderer, nullptr);
+  const bool read =
+      SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, surface->pixels, surface->pitch) == 0;
+  SDL_SetRenderTarget(renderer, nullptr);
+  if (read) return surface;
+  SDL_FreeSurface(surface);
+  return nullptr;
+}
+
+bool SdlRenderer::savePixels(SDL_Texture* texture, int width, int height, const std::filesystem::path& file) {
+  SDL_Surface* surface = readPixels(texture, width, height);
+  const bool saved = surface != nullptr && IMG_SavePNG(surface, file.c_str()) == 0;
   if (!saved) console::print("Screenshot: cannot save " + file.string() + ": " + SDL_GetError());
   SDL_FreeSurface(surface);
-  SDL_SetRenderTarget(renderer, nullptr);
   return saved;
 }
 
@@ -517,28 +526,58 @@ bool SdlRenderer::saveFrame(const std::filesystem::path& file) {
   return saved;
 }
 
-bool SdlRenderer::saveObject(const DisplayObject& object, const std::filesystem::path& file) {
+SdlRenderer::Alone SdlRenderer::drawAlone(const DisplayObject& object) {
   const double scale = currentLetterbox().scale > 0 ? currentLetterbox().scale : 1;
   const Affine parent = object.parent() != nullptr ? object.parent()->contentTransform() : Affine{};
   const Affine scaled = Affine{scale, 0, 0, scale, 0, 0} * parent;
   const Bounds bounds = object.boundsUnder(scaled * object.localTransform());
   const SDL_Rect part = bounds.empty() ? SDL_Rect{} : pixelRect(bounds);
-  SDL_Texture* shot = part.w > 0 && part.h > 0 ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
-                                                                   SDL_TEXTUREACCESS_TARGET, part.w, part.h)
-                                               : nullptr;
-  if (shot == nullptr) {
-    console::print("Screenshot: cannot save " + file.string() + ": nothing to draw or " + SDL_GetError());
-    return false;
-  }
-  SDL_SetRenderTarget(renderer, shot);
+  Alone alone{nullptr, part.x, part.y, part.w, part.h, scale};
+  if (part.w <= 0 || part.h <= 0) return alone;
+  alone.texture =
+      SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, part.w, part.h);
+  if (alone.texture == nullptr) return alone;
+  SDL_SetRenderTarget(renderer, alone.texture);
   SDL_RenderSetClipRect(renderer, nullptr);
   SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
   SDL_RenderClear(renderer);
   drawObject(object, Affine{1, 0, 0, 1, static_cast<double>(-part.x), static_cast<double>(-part.y)} * scaled,
              1, std::nullopt);
-  const bool saved = savePixels(shot, part.w, part.h, file);
-  SDL_DestroyTexture(shot);
+  SDL_SetRenderTarget(renderer, nullptr);
+  return alone;
+}
+
+bool SdlRenderer::saveObject(const DisplayObject& object, const std::filesystem::path& file) {
+  const Alone alone = drawAlone(object);
+  if (alone.texture == nullptr) {
+    console::print("Screenshot: cannot save " + file.string() + ": nothing to draw or " + SDL_GetError());
+    return false;
+  }
+  const bool saved = savePixels(alone.texture, alone.width, alone.height, file);
+  SDL_DestroyTexture(alone.texture);
   return saved;
+}
+
+std::optional<Bounds> SdlRenderer::captureObject(const DisplayObject& object, const std::string& key,
+                                                 const DisplayObject& holder) {
+  const Alone alone = drawAlone(object);
+  SDL_Surface* pixels =
+      alone.texture != nullptr ? readPixels(alone.texture, alone.width, alone.height) : nullptr;
+  if (alone.texture != nullptr) SDL_DestroyTexture(alone.texture);
+  if (pixels == nullptr) return std::nullopt;
+  // Drawn onto clear pixels, the colours came out multiplied by their alpha.
+  auto* p = static_cast<std::uint32_t*>(pixels->pixels);
+  for (int i = 0; i < pixels->h * (pixels->pitch / 4); ++i) {
+    const std::uint32_t a = p[i] >> 24;
+    const auto straight = [a](std::uint32_t c) {
+      return a == 0 ? 0 : std::min<std::uint32_t>(255, c * 255 / a);
+    };
+    p[i] =
+        a << 24 | straight(p[i] >> 16 & 0xff) << 16 | straight(p[i] >> 8 & 0xff) << 8 | straight(p[i] & 0xff);
+  }
+  images->adopt(key, pixels, holder);
+  return Bounds::box(alone.x / alone.scale, alone.y / alone.scale, alone.width / alone.scale,
+                     alone.height / alone.scale);
 }
 
 std::optional<Size> SdlRenderer::imageSize(const std::string& path) {

@@ -13,6 +13,7 @@
 #include "platform/shapes.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 struct SDL_Window;
 
@@ -56,6 +57,10 @@ class SdlRenderer final : public Renderer {
   bool saveFrame(const std::filesystem::path& file);
   // One display object drawn alone at the window's scale, also its parts off the screen.
   bool saveObject(const DisplayObject& object, const std::filesystem::path& file);
+  // One display object drawn alone at the window's scale into a picture that
+  // images show under `key` while `holder` lives; the content box it covers.
+  std::optional<Bounds> captureObject(const DisplayObject& object, const std::string& key,
+                                      const DisplayObject& holder);
 
   std::size_t textureBytes() const;
   bool isVsynced() const { return vsynced; }
@@ -86,6 +91,19 @@ class SdlRenderer final : public Renderer {
   bool clipTo(const std::optional<Bounds>& clip);
   Layer& layer(size_t depth, int width, int height);
   bool savePixels(SDL_Texture* texture, int width, int height, const std::filesystem::path& file);
+  // A texture of the object drawn alone at the window's scale and the box of
+  // window pixels it covers; no texture when it draws nothing. The caller destroys it.
+  struct Alone {
+    SDL_Texture* texture = nullptr;
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    double scale = 1;
+  };
+  Alone drawAlone(const DisplayObject& object);
+  // The pixels of a target texture, ARGB8888; nullptr when they cannot be read.
+  SDL_Surface* readPixels(SDL_Texture* texture, int width, int height);
 
   SDL_Renderer* renderer;
   SDL_Window* window;

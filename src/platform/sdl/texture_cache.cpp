@@ -47,6 +47,9 @@ void applyLook(SDL_Surface* surface, FillEffect effect, int level, bool asMask) 
       a = static_cast<std::uint8_t>(luminance(r, g, b) * a / 255);
       r = g = b = 255;
     });
+  } else if (effect == FillEffect::White) {
+    eachPixel(surface,
+              [](std::uint8_t&, std::uint8_t& r, std::uint8_t& g, std::uint8_t& b) { r = g = b = 255; });
   } else if (effect == FillEffect::Grayscale) {
     eachPixel(surface, [](std::uint8_t&, std::uint8_t& r, std::uint8_t& g, std::uint8_t& b) {
       r = g = b = luminance(r, g, b);
@@ -62,6 +65,7 @@ void applyLook(SDL_Surface* surface, FillEffect effect, int level, bool asMask) 
 std::string keyOf(const std::string& path, FillEffect effect, int level, bool asMask) {
   if (asMask) return path + "\n" + "mask";
   if (effect == FillEffect::None || (effect == FillEffect::Brightness && level == 0)) return path;
+  if (effect == FillEffect::White) return path + "\n" + "white";
   return path + "\n" + (effect == FillEffect::Grayscale ? "gray" : "bright " + std::to_string(level));
 }
 
@@ -86,7 +90,10 @@ TextureCache::~TextureCache() {
 TextureCache::Entry TextureCache::load(const std::string& path, FillEffect effect, double intensity,
                                        bool asMask) {
   Entry loaded;
-  SDL_Surface* decoded = IMG_Load(imageFile(path).c_str());
+  const auto adopted = entries.find(path);
+  SDL_Surface* decoded = adopted != entries.end() && adopted->second.pixels != nullptr
+                             ? SDL_DuplicateSurface(adopted->second.pixels)
+                             : IMG_Load(imageFile(path).c_str());
   SDL_Surface* pixels =
       decoded != nullptr ? SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
   SDL_FreeSurface(decoded);
@@ -135,6 +142,15 @@ std::optional<Size> TextureCache::size(const std::string& path) {
   const Entry& found = entry(path, FillEffect::None, 0, false);
   if (found.broken) return std::nullopt;
   return Size{static_cast<double>(found.picture.width), static_cast<double>(found.picture.height)};
+}
+
+void TextureCache::adopt(const std::string& key, SDL_Surface* pixels, const DisplayObject& holder) {
+  Entry& made = entries[key];
+  release(made);
+  made.picture = upload(renderer, pixels);
+  made.pixels = pixels;
+  made.broken = made.picture.texture == nullptr;
+  made.users.add(holder);
 }
 
 void TextureCache::sweep() {

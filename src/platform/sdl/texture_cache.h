@@ -36,6 +36,9 @@ class TextureCache {
   const SDL_Surface* maskPixels(const std::string& path, const DisplayObject& user);
   // The natural size, or nothing for a file that cannot be loaded.
   std::optional<Size> size(const std::string& path);
+  // Takes a picture drawn at run time (ARGB8888, straight alpha) as the image
+  // at `key`, held while `holder` lives; its looks are made from these pixels.
+  void adopt(const std::string& key, SDL_Surface* pixels, const DisplayObject& holder);
 
   // Frees the images that no living object has drawn since the sweep before.
   void sweep();
@@ -44,7 +47,7 @@ class TextureCache {
  private:
   struct Entry {
     Picture picture;
-    SDL_Surface* pixels = nullptr;  // kept for masks only
+    SDL_Surface* pixels = nullptr;  // kept for masks and for adopted pictures
     bool broken = false;
     ObjectUsers users;
   };
