@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/resource_images.h"
 #include "module/pixelFont/call_fonts.h"
 #include "platform/json.h"
 
@@ -17,22 +18,8 @@ namespace {
 
 const std::string folder = std::string(VEXMORA_RESOURCE_DIR) + "/module/pixelFont/";
 
-struct Pixels {
-  int width = 0;
-  int height = 0;
-  std::vector<uint8_t> rgba;
-};
-
-std::optional<Pixels> readPng(const std::string& path) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return std::nullopt;
-  image.format = PNG_FORMAT_RGBA;
-  Pixels pixels{static_cast<int>(image.width), static_cast<int>(image.height), {}};
-  pixels.rgba.resize(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, pixels.rgba.data(), 0, nullptr)) return std::nullopt;
-  return pixels;
-}
+using resource_images::Pixels;
+using resource_images::readPng;
 
 std::optional<Json> readJson(const std::string& path) {
   std::ifstream file(path);

@@ -6,20 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/image_info.h"
+#include "assets/resource_images.h"
 
-namespace {
-
-const std::string resources = std::string(VEXMORA_RESOURCE_DIR) + "/";
-
-void expectSize(const std::string& path, int width, int height) {
-  const auto size = platform::image_info::pngSize(resources + path);
-  ASSERT_TRUE(size) << path;
-  EXPECT_EQ(size->width, width) << path;
-  EXPECT_EQ(size->height, height) << path;
-}
-
-}  // namespace
+using resource_images::expectSize;
 
 TEST(GuiResources, EveryBoxSheetIsNineByNine) {
   for (const char* name :

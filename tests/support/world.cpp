@@ -1,6 +1,8 @@
 #include "support/world.h"
 
+#include <algorithm>
 #include <ctime>
+#include <vector>
 
 #include "support/world_assets.h"
 
@@ -48,6 +50,38 @@ Json edgeTransition(int id, int x, int height, int direction, int toMap, int toT
 Json partyEvo(int uniqueId, int evoId, int level) {
   return {{"unique_id", uniqueId}, {"evo_id", evoId},   {"level", level}, {"xp", 0},      {"hp", 20 + level},
           {"hp_left", 20 + level}, {"attacks", {1, 2}}, {"nickname", ""}, {"xp_boost", 0}};
+}
+
+// The boxes of each of a sprite's 16 frames, in tiles of the frame: it
+// collides and is talked to on its bottom row and covers its whole frame.
+Json spriteBoxes(int width, int height) {
+  const int columns = std::max(1, width / 16);
+  const int rows = std::max(1, height / 16);
+  const Json bottom = {{"x1", 1}, {"x2", columns}, {"y1", rows}, {"y2", rows}};
+  const Json frame = {{"c", bottom},
+                      {"a", bottom},
+                      {"s", {{"x1", 1}, {"x2", columns}, {"y1", 1}, {"y2", rows}}},
+                      {"p", {{"x1", 0}, {"x2", 0}, {"y1", 0}, {"y2", 0}}},
+                      {"isGround", false}};
+  return Json(std::vector<Json>(16, frame));
+}
+
+// A 4 x 4 sheet whose rows face down, left, up and right: walking, running
+// and jumping per facing, and standing (frame d faces d). Frames come as text
+// and as lists, as the server sends both.
+Json spriteSequences() {
+  Json sequences = Json::array();
+  for (int d = 1; d <= 4; ++d) {
+    const int first = 4 * d - 3;
+    const std::string row = std::to_string(first) + "," + std::to_string(first + 1) + "," +
+                            std::to_string(first + 2) + "," + std::to_string(first + 3);
+    sequences.push_back({{"name", std::to_string(d)}, {"frames", row}, {"time", 600}});
+    sequences.push_back({{"name", std::to_string(d) + "_run"}, {"frames", row}, {"time", 400}});
+    sequences.push_back(
+        {{"name", "jump-" + std::to_string(d)}, {"frames", {first, first + 1, first}}, {"time", 200}});
+  }
+  sequences.push_back({{"name", "5"}, {"frames", {1, 5, 9, 13}}, {"time", 0}});
+  return sequences;
 }
 
 Json standardPlayer() {
@@ -208,8 +242,12 @@ World& World::addAudio(int id, const std::string& name) {
 }
 
 World& World::addSprite(int id, int width, int height) {
-  table("catalogSprite")[key(id)] = {
-      {"sprite_id", id}, {"ver", 1}, {"sprite_width", width}, {"sprite_height", height}};
+  table("catalogSprite")[key(id)] = {{"sprite_id", id},
+                                     {"ver", 1},
+                                     {"sprite_width", width},
+                                     {"sprite_height", height},
+                                     {"box_coordinates", spriteBoxes(width, height)},
+                                     {"animation_sequence", spriteSequences()}};
   return *this;
 }
 

@@ -32,6 +32,8 @@ class World {
   World& addItem(int id, const std::string& name, const std::string& category);
   World& addCustomizationPart(int id, const std::string& type);
   World& addAudio(int id, const std::string& name);
+  // A sprite of width x height frames on a 4 x 4 sheet, with boxes per frame and
+  // sequences per facing (walk, "_run", "jump-", standing 5).
   World& addSprite(int id, int width, int height);
   // A map with walls around it, free ground inside, and levels 2 and 3 blocked.
   World& addMap(const MapSpec& map);

@@ -1,9 +1,9 @@
 // Placeholder avatar sheets: the bodies per gender, body type and skin
-// colour, the faces per head type and the eye-colour layers. Every sheet has
-// the avatar layout, 52 frames of 48 x 48 in 4 columns (192 x 624); each
-// frame shows one simple figure, facing down, left, up and right row by row,
-// with the legs stepping column by column. Faces and eyes line up with the
-// bodies of their head type.
+// colour, the faces per head type, the eye-colour layers and the tablet
+// (vezuzera) layer per body type. Every sheet has the avatar layout, 52
+// frames of 48 x 48 in 4 columns (192 x 624); each frame shows one simple
+// figure, facing down, up, right and left column by column, in the pose of
+// its row. Faces and eyes line up with the bodies of their head type.
 #include <array>
 #include <string>
 
@@ -64,8 +64,23 @@ const Build& buildOf(const char* name) {
   return builds[0];
 }
 
-Facing facingOf(int row) {
-  return static_cast<Facing>(row % 4);
+// What one frame shows: the sheet's columns hold the facings down, up, right
+// and left; its rows the poses (1 standing, 2-4 breathing, 5-7 walking, 8-10
+// running, 11 the menu pose, 12 seated, 13 seated in a menu).
+struct Pose {
+  Facing facing;
+  int step;  // 1 or -1: the left or the right leg forward
+  int drop;  // seated: the body this much lower, the legs this much shorter
+};
+
+// Row indices from 0.
+constexpr int menuRow = 10;
+constexpr int seatedMenuRow = 12;
+
+Pose poseOf(int row, int column) {
+  static constexpr Facing facings[] = {Facing::down, Facing::up, Facing::right, Facing::left};
+  const int step = row == 4 || row == 7 ? 1 : row == 6 || row == 9 ? -1 : 0;
+  return {facings[column % 4], step, row >= 11 ? 3 : 0};
 }
 
 bool side(Facing facing) {
@@ -78,9 +93,11 @@ struct Head {
   int y;
 };
 
-Head headOf(const Build& build, int frameX, int frameY, Facing facing) {
-  const int lean = facing == Facing::left ? -build.hunch : facing == Facing::right ? build.hunch : 0;
-  return {frameX + 19 + lean, frameY + feetY - build.height};
+Head headOf(const Build& build, int frameX, int frameY, const Pose& pose) {
+  const int lean = pose.facing == Facing::left    ? -build.hunch
+                   : pose.facing == Facing::right ? build.hunch
+                                                  : 0;
+  return {frameX + 19 + lean, frameY + feetY - build.height + pose.drop};
 }
 
 void outlinedRect(Canvas& canvas, int x, int y, int width, int height, Rgba fill) {
@@ -88,66 +105,82 @@ void outlinedRect(Canvas& canvas, int x, int y, int width, int height, Rgba fill
   canvas.fillRect(x + 1, y + 1, width - 2, height - 2, fill);
 }
 
-void drawBody(Canvas& canvas, const Build& build, bool female, Rgba skin, int frameX, int frameY, int row,
-              int column) {
-  const Facing facing = facingOf(row);
-  const Head head = headOf(build, frameX, frameY, facing);
-  const int torsoWidth = side(facing) ? build.torsoWidth - 4 : build.torsoWidth;
-  const int torsoX = frameX + 24 - torsoWidth / 2;
-  const int torsoY = head.y + 10;
-  const int torsoHeight = build.height - 10 - build.legLength;
-  const int step = column % 2 == 1 ? (column == 1 ? 1 : -1) : 0;
+// The torso of a frame: left edge, top, width and height.
+struct Torso {
+  int x, y, width, height;
+};
+
+Torso torsoOf(const Build& build, const Head& head, int frameX, const Pose& pose) {
+  const int width = side(pose.facing) ? build.torsoWidth - 4 : build.torsoWidth;
+  return {frameX + 24 - width / 2, head.y + 10, width, build.height - 10 - build.legLength};
+}
+
+void drawBody(Canvas& canvas, const Build& build, bool female, Rgba skin, int frameX, int frameY,
+              const Pose& pose) {
+  const Head head = headOf(build, frameX, frameY, pose);
+  const Torso torso = torsoOf(build, head, frameX, pose);
+  const int step = pose.step;
+  const int legLength = build.legLength - pose.drop;
   // Legs first, so the torso's outline covers their tops.
-  const int legY = torsoY + torsoHeight - 1;
-  outlinedRect(canvas, frameX + 19, legY + (step > 0 ? -1 : 0), 5, build.legLength + 1, skin);
-  outlinedRect(canvas, frameX + 24, legY + (step < 0 ? -1 : 0), 5, build.legLength + 1, skin);
+  const int legY = torso.y + torso.height - 1;
+  outlinedRect(canvas, frameX + 19, legY + (step > 0 ? -1 : 0), 5, legLength + 1, skin);
+  outlinedRect(canvas, frameX + 24, legY + (step < 0 ? -1 : 0), 5, legLength + 1, skin);
   canvas.fillRect(frameX + 20, legY + 1, 8, 3, shorts);
-  outlinedRect(canvas, torsoX, torsoY, torsoWidth, torsoHeight, undershirt);
-  if (female && !side(facing)) canvas.fillRect(torsoX + 1, torsoY + torsoHeight / 2, torsoWidth - 2, 1, skin);
-  if (!side(facing)) {
-    outlinedRect(canvas, torsoX - 3, torsoY + 1 + step, 4, torsoHeight - 2, skin);
-    outlinedRect(canvas, torsoX + torsoWidth - 1, torsoY + 1 - step, 4, torsoHeight - 2, skin);
+  outlinedRect(canvas, torso.x, torso.y, torso.width, torso.height, undershirt);
+  if (female && !side(pose.facing))
+    canvas.fillRect(torso.x + 1, torso.y + torso.height / 2, torso.width - 2, 1, skin);
+  if (!side(pose.facing)) {
+    outlinedRect(canvas, torso.x - 3, torso.y + 1 + step, 4, torso.height - 2, skin);
+    outlinedRect(canvas, torso.x + torso.width - 1, torso.y + 1 - step, 4, torso.height - 2, skin);
   }
   outlinedRect(canvas, head.x, head.y, 10, 10, skin);
 }
 
 // The eyes of a frame, or none when the head shows its back.
-void eyePixels(const Build& build, int frameX, int frameY, int row, bool left, auto&& plot) {
-  const Facing facing = facingOf(row);
-  if (facing == Facing::up) return;
-  const Head head = headOf(build, frameX, frameY, facing);
+void eyePixels(const Build& build, int frameX, int frameY, const Pose& pose, bool left, auto&& plot) {
+  if (pose.facing == Facing::up) return;
+  const Head head = headOf(build, frameX, frameY, pose);
   const int y = head.y + 4;
-  if (facing == Facing::down) return plot(left ? head.x + 3 : head.x + 6, y);
+  if (pose.facing == Facing::down) return plot(left ? head.x + 3 : head.x + 6, y);
   // In side views only the eye towards the viewer shows.
-  const bool towardsViewer = (facing == Facing::left) == left;
-  if (towardsViewer) plot(facing == Facing::left ? head.x + 2 : head.x + 7, y);
+  const bool towardsViewer = (pose.facing == Facing::left) == left;
+  if (towardsViewer) plot(pose.facing == Facing::left ? head.x + 2 : head.x + 7, y);
 }
 
-void drawFace(Canvas& canvas, const Build& build, int face, int frameX, int frameY, int row) {
-  const Facing facing = facingOf(row);
-  if (facing == Facing::up) return;
-  const Head head = headOf(build, frameX, frameY, facing);
+void drawFace(Canvas& canvas, const Build& build, int face, int frameX, int frameY, const Pose& pose) {
+  if (pose.facing == Facing::up) return;
+  const Head head = headOf(build, frameX, frameY, pose);
   const bool asleep = face == 21;  // the away face
   for (const bool left : {true, false})
-    eyePixels(build, frameX, frameY, row, left, [&](int x, int y) {
+    eyePixels(build, frameX, frameY, pose, left, [&](int x, int y) {
       canvas.set(x, y, ink);
       canvas.set(x, y - 1, asleep ? transparent : ink);
       if (face % 3 == 0) canvas.set(x, y - 3, ink);  // raised brows
     });
-  const int mouthX = facing == Facing::down ? head.x + 4 : facing == Facing::left ? head.x + 2 : head.x + 6;
+  const int mouthX = pose.facing == Facing::down   ? head.x + 4
+                     : pose.facing == Facing::left ? head.x + 2
+                                                   : head.x + 6;
   const int mouthY = head.y + 7;
-  const int width = facing == Facing::down ? 2 : 1;
+  const int width = pose.facing == Facing::down ? 2 : 1;
   canvas.fillRect(mouthX, mouthY, width, 1, ink);
   if (face % 2 == 0) canvas.fillRect(mouthX - (width > 1 ? 1 : 0), mouthY - 1, 1, 1, ink);  // a smile
 }
 
+// The tablet held in both hands in the menu poses, its screen lit; behind the
+// body when it faces away.
+void drawTablet(Canvas& canvas, const Build& build, int frameX, int frameY, int row, const Pose& pose) {
+  if ((row != menuRow && row != seatedMenuRow) || pose.facing == Facing::up) return;
+  const Head head = headOf(build, frameX, frameY, pose);
+  const Torso torso = torsoOf(build, head, frameX, pose);
+  const int x = pose.facing == Facing::down    ? frameX + 21
+                : pose.facing == Facing::right ? torso.x + torso.width - 2
+                                               : torso.x - 4;
+  outlinedRect(canvas, x, torso.y + 3, 6, 5, blueLight);
+}
+
 template <class Paint>
 Canvas sheet(Paint&& paint) {
-  Canvas canvas(frameSize * columns, frameSize * rows);
-  for (int row = 0; row < rows; ++row)
-    for (int column = 0; column < columns; ++column)
-      paint(canvas, column * frameSize, row * frameSize, row, column);
-  return canvas;
+  return paintFrames(frameSize, frameSize, columns, rows, paint);
 }
 
 bool writeBodies(Output& out) {
@@ -158,7 +191,8 @@ bool writeBodies(Output& out) {
         const bool child = std::string(build.name) == "child";
         if (child && std::string(gender) == "female") continue;  // one child body for both
         const Canvas canvas = sheet([&](Canvas& c, int x, int y, int row, int column) {
-          drawBody(c, build, !child && std::string(gender) == "female", skins[skin], x, y, row, column);
+          drawBody(c, build, !child && std::string(gender) == "female", skins[skin], x, y,
+                   poseOf(row, column));
         });
         const std::string path =
             child ? std::string("assets/images/actor/body/child") + suffix
@@ -176,14 +210,15 @@ bool writeFaces(Output& out) {
     const Build& build = buildOf(headType);
     const std::string prefix = "assets/images/actor/body/mimic/";
     for (int face = 1; face <= faces; ++face) {
-      const Canvas canvas =
-          sheet([&](Canvas& c, int x, int y, int row, int) { drawFace(c, build, face, x, y, row); });
+      const Canvas canvas = sheet([&](Canvas& c, int x, int y, int row, int column) {
+        drawFace(c, build, face, x, y, poseOf(row, column));
+      });
       if (!out.writePng(prefix + std::to_string(face) + "_" + headType + ".png", canvas)) return false;
     }
     for (const bool left : {true, false}) {
       // White, so the eye palette colour tints it.
-      const Canvas canvas = sheet([&](Canvas& c, int x, int y, int row, int) {
-        eyePixels(build, x, y, row, left, [&](int px, int py) { c.set(px, py - 1, paper); });
+      const Canvas canvas = sheet([&](Canvas& c, int x, int y, int row, int column) {
+        eyePixels(build, x, y, poseOf(row, column), left, [&](int px, int py) { c.set(px, py - 1, paper); });
       });
       const std::string name = std::string("color_") + headType + (left ? "_left.png" : "_right.png");
       if (!out.writePng(prefix + name, canvas)) return false;
@@ -192,8 +227,20 @@ bool writeFaces(Output& out) {
   return true;
 }
 
+// The vezuzera layer of each body type: the tablet in the menu poses.
+bool writeTablets(Output& out) {
+  for (const Build& build : builds) {
+    const Canvas canvas = sheet([&](Canvas& c, int x, int y, int row, int column) {
+      drawTablet(c, build, x, y, row, poseOf(row, column));
+    });
+    const std::string path = std::string("assets/images/actor/body/vezuzera/vezuzera_") + build.name + ".png";
+    if (!out.writePng(path, canvas)) return false;
+  }
+  return true;
+}
+
 bool generateAvatar(Output& out) {
-  return writeBodies(out) && writeFaces(out);
+  return writeBodies(out) && writeFaces(out) && writeTablets(out);
 }
 
 [[maybe_unused]] const bool registered = registerGenerator("avatar", generateAvatar);

@@ -37,4 +37,15 @@ class Canvas {
   std::vector<Rgba> pixels;
 };
 
+// A sheet of `columns` x `rows` frames of frameWidth x frameHeight, each
+// painted by paint(canvas, frameX, frameY, row, column) at its top-left corner.
+template <class Paint>
+Canvas paintFrames(int frameWidth, int frameHeight, int columns, int rows, Paint&& paint) {
+  Canvas canvas(frameWidth * columns, frameHeight * rows);
+  for (int row = 0; row < rows; ++row)
+    for (int column = 0; column < columns; ++column)
+      paint(canvas, column * frameWidth, row * frameHeight, row, column);
+  return canvas;
+}
+
 }  // namespace assetgen

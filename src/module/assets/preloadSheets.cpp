@@ -19,6 +19,7 @@ using platform::NameKind;
 
 constexpr const char* bodyFolder = "assets/images/actor/body";
 constexpr const char* mimicFolder = "assets/images/actor/body/mimic";
+constexpr const char* vezuzeraFolder = "assets/images/actor/body/vezuzera";
 constexpr const char* partFolder = "world/customization";
 constexpr const char* spriteFolder = "world/actor";
 
@@ -63,9 +64,12 @@ class Layers {
  public:
   explicit Layers(const Json& catalog) : catalog(catalog) {}
 
-  void add(Folder base, std::string folder, std::string name) {
-    if (!files::join(folder, name, NameKind::single)) return;  // the join logged the refusal
-    images.push_back({base, std::move(folder), std::move(name)});
+  void add(AvatarImage image) {
+    if (!files::join(image.folder, image.name, NameKind::single)) return;  // the join logged the refusal
+    images.push_back(std::move(image));
+  }
+  void addResource(AvatarLayer layer, std::string folder, std::string name) {
+    add({.folder = std::move(folder), .name = std::move(name), .layer = layer});
   }
 
   // The catalog entry of a worn part; nullptr when not worn or not known.
@@ -75,24 +79,35 @@ class Layers {
     return found != nullptr && found->is_object() ? found : nullptr;
   }
 
-  // "<category>_<id><middle>_ver_<ver>" with each suffix and ".png".
+  // "<category>_<id><middle>_ver_<ver>" with each image's suffix and ".png".
+  struct Image {
+    std::string suffix;
+    AvatarLayer layer;
+  };
   void addPart(const std::string& category, const Json& id, const std::string& middle,
-               const std::vector<std::string>& suffixes) {
+               const std::vector<Image>& parts, size_t position = 0) {
     if (!worn(id)) return;
     const Json* part = entry(id);
     if (part == nullptr) return console::print("Unknown avatar part: " + json::dump(id));
-    const std::string stem = category + "_" + *json::asString(id) + middle + "_ver_" + text(*part, "ver");
-    for (const std::string& suffix : suffixes) add(Folder::documents, partFolder, stem + suffix + ".png");
+    const std::string partId = *json::asString(id);
+    const std::string stem = category + "_" + partId + middle + "_ver_" + text(*part, "ver");
+    for (const Image& image : parts)
+      add({.base = Folder::documents,
+           .folder = partFolder,
+           .name = stem + image.suffix + ".png",
+           .layer = image.layer,
+           .part = partId,
+           .position = position});
   }
 
   // The main image, and the extra one of each flag the part's entry has.
-  std::vector<std::string> withExtras(const Json& id, std::string main,
-                                      std::initializer_list<std::string_view> flags) const {
-    std::vector<std::string> suffixes = {std::move(main)};
+  std::vector<Image> withExtras(const Json& id, Image main,
+                                std::initializer_list<std::pair<std::string_view, AvatarLayer>> flags) const {
+    std::vector<Image> parts = {std::move(main)};
     const Json* part = entry(id);
-    for (std::string_view name : flags)
-      if (part != nullptr && flag(*part, name)) suffixes.push_back("_" + std::string(name));
-    return suffixes;
+    for (const auto& [name, layer] : flags)
+      if (part != nullptr && flag(*part, name)) parts.push_back({"_" + std::string(name), layer});
+    return parts;
   }
 
   const Json& catalog;
@@ -101,31 +116,44 @@ class Layers {
 
 void addBody(Layers& layers, const Json& record, const BodyNames& names) {
   const std::string name = names.body + "_" + text(record, "skin_color") + ".png";
-  if (names.body == "child") return layers.add(Folder::resource, bodyFolder, name);
+  if (names.body == "child") return layers.addResource(AvatarLayer::body, bodyFolder, name);
   if (const auto folder = files::join(bodyFolder, text(record, "gender"), NameKind::single))
-    layers.add(Folder::resource, folder->string(), name);
+    layers.addResource(AvatarLayer::body, folder->string(), name);
+}
+
+bool isFace(const Json& face) {
+  const auto number = json::asNumber(face);
+  return number && *number >= 1 && *number <= faceCount && *number == std::floor(*number);
 }
 
 void addFace(Layers& layers, const Json& record, const BodyNames& names) {
-  layers.add(Folder::resource, mimicFolder, text(record, "mimic") + "_" + names.head + ".png");
-  layers.add(Folder::resource, mimicFolder, "color_" + names.head + "_left.png");
-  layers.add(Folder::resource, mimicFolder, "color_" + names.head + "_right.png");
+  const Json& face = field(record, "mimic");
+  if (isFace(face)) {
+    layers.addResource(AvatarLayer::mimic, mimicFolder, text(record, "mimic") + "_" + names.head + ".png");
+  } else {
+    console::print("Unknown avatar face: " + json::dump(face));
+  }
+  layers.addResource(AvatarLayer::colorLeft, mimicFolder, "color_" + names.head + "_left.png");
+  layers.addResource(AvatarLayer::colorRight, mimicFolder, "color_" + names.head + "_right.png");
 }
 
 void addParts(Layers& layers, const Json& record, const BodyNames& names) {
+  const Json& clothes = field(record, "clothes");
   const Json& hair = field(record, "hair");
   const Json* hat = layers.entry(field(record, "hat"));
   const bool cutoff = hat != nullptr && flag(*hat, "cutoffhair");
-  layers.addPart("makeup", field(record, "makeup"), "_" + names.beard, {""});
-  layers.addPart("clothes", field(record, "clothes"), "_" + names.body,
-                 layers.withExtras(field(record, "clothes"), "", {"top"}));
+  layers.addPart("makeup", field(record, "makeup"), "_" + names.beard, {{"", AvatarLayer::makeup}});
+  layers.addPart("clothes", clothes, "_" + names.body,
+                 layers.withExtras(clothes, {"", AvatarLayer::clothes}, {{"top", AvatarLayer::clothesTop}}));
   layers.addPart("facialhair", field(record, "facialhair"),
-                 "_" + names.beard + "_" + text(record, "facialhair_color"), {""});
+                 "_" + names.beard + "_" + text(record, "facialhair_color"), {{"", AvatarLayer::facialhair}});
   layers.addPart("hair", hair, "_" + names.head + "_" + text(record, "hair_color"),
-                 layers.withExtras(hair, cutoff ? "_cutoff" : "", {"top", "back"}));
-  layers.addPart("hat", field(record, "hat"), "_" + names.head, {""});
-  for (const Json& id : json::asList(field(record, "accessoires")))
-    layers.addPart("accessoires", id, "_" + names.body, {""});
+                 layers.withExtras(hair, {cutoff ? "_cutoff" : "", AvatarLayer::hair},
+                                   {{"top", AvatarLayer::hairTop}, {"back", AvatarLayer::hairBack}}));
+  layers.addPart("hat", field(record, "hat"), "_" + names.head, {{"", AvatarLayer::hat}});
+  const std::vector<Json> accessories = json::asList(field(record, "accessoires"));
+  for (size_t i = 0; i < accessories.size(); ++i)
+    layers.addPart("accessoires", accessories[i], "_" + names.body, {{"", AvatarLayer::accessory}}, i);
 }
 
 // The file of a cache key under its base folder, when it exists.
@@ -163,14 +191,7 @@ void preloadSprite(Data& d, const Json& entry) {
 }
 
 void preloadAvatar(Data& d, const Json& customization) {
-  for (const AvatarImage& image : avatarImages(customization, d.customizationCatalog)) {
-    const std::string key = image.path();
-    if (d.sheets.contains(key)) continue;
-    const auto file = existing(image.base, image.folder, image.name);
-    if (!file) continue;
-    d.sheets[key] = platform::ImageSheet::grid(sheetPath(image.base, *file, key), avatarFrameSize,
-                                               avatarFrameSize, avatarFrameCount, avatarSheetWidth);
-  }
+  for (const AvatarImage& image : avatarImages(customization, d.customizationCatalog)) avatarSheet(d, image);
 }
 
 }  // namespace
@@ -202,7 +223,19 @@ std::vector<AvatarImage> avatarImages(const Json& customization, const Json& cat
   addBody(layers, customization, names);
   addFace(layers, customization, names);
   addParts(layers, customization, names);
+  layers.addResource(AvatarLayer::vezuzera, vezuzeraFolder, "vezuzera_" + names.body + ".png");
   return std::move(layers.images);
+}
+
+std::shared_ptr<const platform::ImageSheet> avatarSheet(Data& d, const AvatarImage& image) {
+  const std::string key = image.path();
+  if (const auto cached = d.sheets.find(key); cached != d.sheets.end()) return cached->second;
+  const auto file = existing(image.base, image.folder, image.name);
+  if (!file) return nullptr;
+  auto sheet = platform::ImageSheet::grid(sheetPath(image.base, *file, key), avatarFrameSize, avatarFrameSize,
+                                          avatarFrameCount, avatarSheetWidth);
+  d.sheets[key] = sheet;
+  return sheet;
 }
 
 }  // namespace preloadSheets

@@ -9,6 +9,7 @@
 #include "platform/image_info.h"
 #include "platform/shapes.h"
 #include "platform/temp_folder.h"
+#include "support/avatar_records.h"
 #include "support/png.h"
 
 namespace {
@@ -17,44 +18,12 @@ namespace files = platform::files;
 using platform::Folder;
 using preloadSheets::AvatarImage;
 
-Json part(int ver, Json flags = Json::object()) {
-  Json entry = {{"ver", ver}};
-  entry.update(flags);
-  return entry;
-}
-
-// Parts of every slot, hair with top and back images, and a hat that cuts hair off.
-Json catalog() {
-  return {{"11", part(3)},
-          {"21", part(2, {{"top", true}})},
-          {"31", part(1)},
-          {"41", part(5, {{"top", true}, {"back", 1}})},
-          {"51", part(4, {{"cutoffhair", true}})},
-          {"52", part(1)},
-          {"61", part(7)},
-          {"62", part(8)}};
-}
-
-Json avatar(Json bodyType) {
-  return {{"body_type", std::move(bodyType)},
-          {"gender", "female"},
-          {"skin_color", 4},
-          {"mimic", 7},
-          {"eye_color_left", 2},
-          {"eye_color_right", 3},
-          {"makeup", 11},
-          {"clothes", 21},
-          {"facialhair", 31},
-          {"facialhair_color", "grey"},
-          {"hair", 41},
-          {"hair_color", "brown"},
-          {"hat", 52},
-          {"accessoires", {61, 62}}};
-}
+using support::avatarPart;
+using support::avatarRecord;
 
 std::vector<std::string> paths(const Json& record) {
   std::vector<std::string> result;
-  for (const AvatarImage& image : preloadSheets::avatarImages(record, catalog()))
+  for (const AvatarImage& image : preloadSheets::avatarImages(record, support::avatarCatalog()))
     result.push_back(image.path());
   return result;
 }
@@ -74,7 +43,7 @@ TEST(AvatarImages, NameEveryLayerByBodyHeadAndBeardType) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.body);
     const std::string b = c.body, h = c.head, f = c.beard;
-    EXPECT_THAT(paths(avatar(c.bodyType)),
+    EXPECT_THAT(paths(avatarRecord(c.bodyType)),
                 testing::ElementsAre("assets/images/actor/body/female/" + b + "_4.png",
                                      "assets/images/actor/body/mimic/7_" + h + ".png",
                                      "assets/images/actor/body/mimic/color_" + h + "_left.png",
@@ -88,12 +57,13 @@ TEST(AvatarImages, NameEveryLayerByBodyHeadAndBeardType) {
                                      "world/customization/hair_41_" + h + "_brown_ver_5_back.png",
                                      "world/customization/hat_52_" + h + "_ver_1.png",
                                      "world/customization/accessoires_61_" + b + "_ver_7.png",
-                                     "world/customization/accessoires_62_" + b + "_ver_8.png"));
+                                     "world/customization/accessoires_62_" + b + "_ver_8.png",
+                                     "assets/images/actor/body/vezuzera/vezuzera_" + b + ".png"));
   }
 }
 
 TEST(AvatarImages, ChildBodyHasNoGenderFolderAndCutOffHairOnlyInItsMainImage) {
-  Json record = avatar(5);
+  Json record = avatarRecord(5);
   record["hat"] = 51;
   const auto child = paths(record);
   ASSERT_FALSE(child.empty());
@@ -106,15 +76,21 @@ TEST(AvatarImages, ChildBodyHasNoGenderFolderAndCutOffHairOnlyInItsMainImage) {
 
 TEST(AvatarImages, PartsNotWornOrUnknownAndRefusedValuesBuildNothing) {
   platform::console::Capture console;
-  Json bare = avatar(1);
+  Json bare = avatarRecord(1);
   for (const char* slot : {"makeup", "clothes", "facialhair", "hair", "hat"}) bare[slot] = 0;
   bare["accessoires"] = Json::array();
-  EXPECT_EQ(paths(bare).size(), 4u);  // body, face and the two eye layers
+  EXPECT_EQ(paths(bare).size(), 5u);  // body, face, the two eye layers and the vezuzera
 
   Json unknown = bare;
   unknown["hat"] = 999;
-  EXPECT_EQ(paths(unknown).size(), 4u);
+  EXPECT_EQ(paths(unknown).size(), 5u);
   EXPECT_TRUE(console.contains("Unknown avatar part: 999"));
+  for (const Json& face : {Json(0), Json(27), Json(2.5), Json()}) {
+    Json faceless = bare;
+    faceless["mimic"] = face;
+    EXPECT_EQ(paths(faceless).size(), 4u) << face;  // no face image
+  }
+  EXPECT_TRUE(console.contains("Unknown avatar face: 27"));
 
   Json hostile = bare;
   hostile["gender"] = "../../x";
@@ -122,8 +98,9 @@ TEST(AvatarImages, PartsNotWornOrUnknownAndRefusedValuesBuildNothing) {
   hostile["hair"] = 41;
   hostile["hair_color"] = "../up";
   EXPECT_THAT(paths(hostile), testing::ElementsAre("assets/images/actor/body/mimic/color_normal_left.png",
-                                                   "assets/images/actor/body/mimic/color_normal_right.png"));
-  EXPECT_TRUE(paths(avatar(7)).empty());
+                                                   "assets/images/actor/body/mimic/color_normal_right.png",
+                                                   "assets/images/actor/body/vezuzera/vezuzera_normal.png"));
+  EXPECT_TRUE(paths(avatarRecord(7)).empty());
   EXPECT_TRUE(console.contains("Unknown body type: 7"));
 }
 
@@ -188,7 +165,7 @@ TEST_F(Preload, MissingImagesAndOtherEntriesAreSkipped) {
 
 // The shipped placeholder bodies, faces and eye layers, with one downloaded part.
 TEST_F(Preload, AvatarSheetsComeFromTheResourcesAndTheDownloads) {
-  data().customizationCatalog = {{"41", part(1)}};
+  data().customizationCatalog = {{"41", avatarPart(1)}};
   ASSERT_TRUE(files::createFolder(documents.path() / "world/customization"));
   ASSERT_TRUE(files::writeText(documents.path() / "world/customization/hair_41_normal_black_ver_1.png",
                                support::solidPng(192, 624, {0, 0, 0, 255})));
@@ -203,6 +180,7 @@ TEST_F(Preload, AvatarSheetsComeFromTheResourcesAndTheDownloads) {
                                              "assets/images/actor/body/mimic/26_child.png",
                                              "assets/images/actor/body/mimic/color_child_left.png",
                                              "assets/images/actor/body/mimic/color_normal_right.png",
+                                             "assets/images/actor/body/vezuzera/vezuzera_child.png",
                                              "world/customization/hair_41_normal_black_ver_1.png"};
   for (const std::string& key : expected) {
     SCOPED_TRACE(key);
