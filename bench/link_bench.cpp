@@ -61,25 +61,25 @@ const Mix& mix() {
 }
 
 // The limit: base64 decode, decrypt and JSON parse of every frame body alone.
-double rawSecondsPerMix(int rounds) {
-  const auto cipher = *platform::crypto::Cipher::create(settings().linkKey, settings().linkIv);
+double rawSecondsPerMix(const platform::crypto::Cipher& cipher) {
   const std::string& stream = mix().stream;
   const auto start = Clock::now();
-  for (int round = 0; round < rounds; ++round) {
-    size_t at = 0;
-    for (size_t end; (end = stream.find(frame::delimiter, at)) != std::string::npos;
-         at = end + frame::delimiter.size()) {
-      auto text =
-          cipher.decrypt(*platform::crypto::base64Decode(std::string_view(stream).substr(at, end - at)));
-      benchmark::DoNotOptimize(json::parse(*text));
-    }
+  size_t at = 0;
+  for (size_t end; (end = stream.find(frame::delimiter, at)) != std::string::npos;
+       at = end + frame::delimiter.size()) {
+    auto text =
+        cipher.decrypt(*platform::crypto::base64Decode(std::string_view(stream).substr(at, end - at)));
+    benchmark::DoNotOptimize(json::parse(*text));
   }
-  return std::chrono::duration<double>(Clock::now() - start).count() / rounds;
+  return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
 // Frames through the real link over loopback: read, cut, decode, dispatch.
+// Each iteration runs one raw round and one link round over the same frames,
+// so both meet the same load of the machine and their ratio holds still.
 void BM_LinkDispatch(benchmark::State& state) {
   const Mix& frames = mix();
+  const auto cipher = *platform::crypto::Cipher::create(settings().linkKey, settings().linkIv);
   auto server = support::LinkServer::create({.name = "bench"});
   auto link = socket_manager::createSocket({.host = "127.0.0.1", .port = server->port()});
   size_t dispatched = 0;
@@ -91,18 +91,20 @@ void BM_LinkDispatch(benchmark::State& state) {
   };
   support::pumpUntil([&] { return server->lastPeer() != nullptr; }, step);
   double linkSeconds = 0;
+  double rawSeconds = 0;
   for (auto _ : state) {
+    rawSeconds += rawSecondsPerMix(cipher);
     const auto start = Clock::now();
     server->lastPeer()->sendRaw(frames.stream);
     support::pumpUntil([&] { return dispatched % frames.frames() == 0 && dispatched > 0; }, step);
     linkSeconds += std::chrono::duration<double>(Clock::now() - start).count();
     dispatched = 0;
   }
-  const double perMix = linkSeconds / static_cast<double>(state.iterations());
+  const double rounds = static_cast<double>(state.iterations());
   const double count = static_cast<double>(frames.frames());
-  state.counters["frames_per_s"] = count / perMix;
-  state.counters["raw_frames_per_s"] = count / rawSecondsPerMix(3);
-  state.counters["ratio_to_raw"] = state.counters["frames_per_s"] / state.counters["raw_frames_per_s"];
+  state.counters["frames_per_s"] = count * rounds / linkSeconds;
+  state.counters["raw_frames_per_s"] = count * rounds / rawSeconds;
+  state.counters["ratio_to_raw"] = rawSeconds / linkSeconds;
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * frames.stream.size()));
 }
 BENCHMARK(BM_LinkDispatch)->Unit(benchmark::kMillisecond);

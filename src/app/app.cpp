@@ -45,7 +45,8 @@ void applyOptionsToFolders(const Options& options) {
 class Backends {
  public:
   Backends(const Options& options, platform::Runtime& runtime)
-      : sdl(platform::sdl::Backend::start(runtime, {.headless = options.headless})),
+      : sdl(platform::sdl::Backend::start(runtime,
+                                          {.headless = options.headless, .renderer = options.renderer})),
         serviceUpdates(platform::updateServicesEachFrame(runtime)) {
     if (!sdl) {
       platform::console::print("Video: SDL cannot start; running on the null backends");

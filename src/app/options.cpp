@@ -11,7 +11,17 @@ std::optional<long long> toNumber(const std::string& text) {
   return value;
 }
 
-bool validPort(long long port) { return port > 0 && port <= 65535; }
+bool validPort(long long port) {
+  return port > 0 && port <= 65535;
+}
+
+std::optional<platform::RendererChoice> rendererNamed(const std::string& name) {
+  using platform::RendererChoice;
+  if (name == "auto") return RendererChoice::Auto;
+  if (name == "software") return RendererChoice::Software;
+  if (name == "opengl") return RendererChoice::OpenGL;
+  return std::nullopt;
+}
 
 bool parseHostPort(const std::string& text, Options& options) {
   const auto colon = text.rfind(':');
@@ -28,6 +38,7 @@ bool parseHostPort(const std::string& text, Options& options) {
 const char* usageText() {
   return "usage: vexmora [options]\n"
          "  --headless               run without a window\n"
+         "  --renderer auto|software|opengl  draw accelerated where possible, in software, or with OpenGL\n"
          "  --documents DIR          keep the player's files in DIR\n"
          "  --resources DIR          read the client's resources from DIR\n"
          "  --frames N               run N frames, then exit\n"
@@ -48,12 +59,19 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
     };
     if (arg == "--headless") {
       options.headless = true;
+    } else if (arg == "--renderer") {
+      const auto choice = value(1) ? rendererNamed(*value(1)) : std::nullopt;
+      if (!choice) return fail("--renderer needs auto, software or opengl");
+      options.renderer = *choice;
+      ++i;
     } else if (arg == "--help") {
       options.help = true;
     } else if (arg == "--documents" || arg == "--resources" || arg == "--ca-file") {
       const std::string* dir = value(1);
       if (dir == nullptr || dir->empty()) return fail(arg + " needs a value");
-      (arg == "--documents" ? options.documents : arg == "--resources" ? options.resources : options.caFile) = *dir;
+      (arg == "--documents"   ? options.documents
+       : arg == "--resources" ? options.resources
+                              : options.caFile) = *dir;
       ++i;
     } else if (arg == "--frames") {
       auto n = value(1) ? toNumber(*value(1)) : std::nullopt;

@@ -3,9 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/renderer.h"
+
 // What the command line asks of a run of the client.
 struct Options {
   bool headless = false;
+  platform::RendererChoice renderer = platform::RendererChoice::Auto;
   std::string documents{};  // empty: the user's data folder
   std::string resources{};  // empty: the build's resource folder
   long long frames = -1;    // run this many frames, then exit; -1: until quit

@@ -11,6 +11,9 @@
 // off-screen surface, the null renderer of tests); the core never sees how.
 namespace platform {
 
+// Which renderer a backend draws with: accelerated where one can be made, else software.
+enum class RendererChoice { Auto, Software, OpenGL };
+
 class Renderer {
  public:
   virtual ~Renderer() = default;

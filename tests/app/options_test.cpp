@@ -7,7 +7,7 @@
 TEST(Options, ParsesEveryOption) {
   auto parsed = parseOptions({"--headless", "--documents", "/tmp/d", "--frames", "12", "--port-base", "47100",
                               "--gateway", "127.0.0.1:4000", "--ca-file", "ca.pem", "--screenshot-after", "3",
-                              "shot.png"});
+                              "shot.png", "--renderer", "software"});
   ASSERT_TRUE(parsed.options);
   const Options& o = *parsed.options;
   EXPECT_TRUE(o.headless);
@@ -19,6 +19,9 @@ TEST(Options, ParsesEveryOption) {
   EXPECT_EQ(o.caFile, "ca.pem");
   EXPECT_EQ(o.screenshotFrame, 3);
   EXPECT_EQ(o.screenshotPath, "shot.png");
+  EXPECT_EQ(o.renderer, platform::RendererChoice::Software);
+  EXPECT_EQ(parseOptions({"--renderer", "opengl"}).options->renderer, platform::RendererChoice::OpenGL);
+  EXPECT_EQ(parseOptions({}).options->renderer, platform::RendererChoice::Auto);
 }
 
 TEST(Options, RefusesWhatItDoesNotUnderstand) {
@@ -29,7 +32,9 @@ TEST(Options, RefusesWhatItDoesNotUnderstand) {
                                                                 {"--port-base", "65533"},
                                                                 {"--gateway", "nohost"},
                                                                 {"--gateway", "host:99999"},
-                                                                {"--screenshot-after", "3"}}) {
+                                                                {"--screenshot-after", "3"},
+                                                                {"--renderer"},
+                                                                {"--renderer", "vulkan"}}) {
     EXPECT_FALSE(parseOptions(args).options) << args.front();
   }
 }

@@ -18,6 +18,7 @@ TEST(Boot, AHeadlessRunOnAnEmptyDocumentsFolderReachesConnecting) {
   platform::console::Capture console;
   Options options;
   options.headless = true;
+  options.renderer = platform::RendererChoice::Software;
   options.documents = documents.path().string();
   options.frames = 3;
   EXPECT_EQ(runClient(options), 0);

@@ -78,7 +78,8 @@ TEST_F(PixelFontScene, AShortRedTextLandsGlyphByGlyphOnTheScreen) {
 class PixelFontScreenshot : public PixelFontScene {
  protected:
   void SetUp() override {
-    backend = platform::sdl::Backend::start(rt, {.width = 960, .height = 480, .headless = true});
+    backend = platform::sdl::Backend::start(
+        rt, {.width = 960, .height = 480, .headless = true, .renderer = testRenderer()});
     ASSERT_TRUE(backend);
     backend->setContentSize(480, 240);  // scale 2
     call_fonts::load();
@@ -100,11 +101,9 @@ TEST_F(PixelFontScreenshot, EveryFontDrawsALine) {
   frames(1);
   const auto folder = std::filesystem::path(VEXMORA_RESOURCE_DIR).parent_path() / "screenshots";
   std::filesystem::create_directories(folder);
-  EXPECT_TRUE(renderer().saveFrame(folder / "pixel_fonts.png"));
+  ASSERT_TRUE(renderer().saveFrame(folder / "pixel_fonts.png"));
 
-  auto& window = static_cast<platform::sdl::SdlWindow&>(platform::window());
-  SDL_Surface* shot =
-      SDL_ConvertSurfaceFormat(SDL_GetWindowSurface(window.handle()), SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_Surface* shot = loadArgb(folder / "pixel_fonts.png");
   ASSERT_NE(shot, nullptr);
   const auto pixel = [shot](int px, int py) {
     return static_cast<std::uint32_t*>(shot->pixels)[py * (shot->pitch / 4) + px] & 0xffffff;

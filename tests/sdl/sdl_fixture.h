@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -24,16 +25,28 @@ struct Rgb {
   bool operator==(const Rgb&) const = default;
 };
 
+// The renderer the SDL tests draw with: software, the exact reference, unless
+// VEXMORA_TEST_RENDERER names another ("opengl", "auto"), as the second run of the screenshot tests does.
+inline platform::RendererChoice testRenderer() {
+  const char* named = std::getenv("VEXMORA_TEST_RENDERER");
+  const std::string name = named != nullptr ? named : "";
+  if (name == "opengl") return platform::RendererChoice::OpenGL;
+  if (name == "auto") return platform::RendererChoice::Auto;
+  return platform::RendererChoice::Software;
+}
+
 class SdlScene : public ::testing::Test {
  protected:
   explicit SdlScene(bool headless = true) : headless(headless) {}
 
   void SetUp() override {
-    backend = platform::sdl::Backend::start(rt, {.width = 400, .height = 250, .headless = headless});
+    backend = platform::sdl::Backend::start(
+        rt, {.width = 400, .height = 250, .headless = headless, .renderer = testRenderer()});
     ASSERT_TRUE(backend);
     backend->setContentSize(100, 50);
   }
   void TearDown() override {
+    dropFrame();
     rt.stage().removeChildren();
     backend.reset();
     platform::resetRuntime();
@@ -41,6 +54,7 @@ class SdlScene : public ::testing::Test {
 
   platform::sdl::SdlRenderer& renderer() { return static_cast<platform::sdl::SdlRenderer&>(rt.renderer()); }
   void frames(int n) {
+    dropFrame();
     for (int i = 0; i < n; ++i) rt.step();
   }
 
@@ -55,20 +69,52 @@ class SdlScene : public ::testing::Test {
     return path;
   }
 
-  // A pixel of the window as the player sees it (the software renderer draws into the window's surface).
+  // A pixel of the window as the player sees it: in a window from its surface
+  // (the software renderer draws into it); headless, where nothing is drawn
+  // into the window, from the frame with black bars around it.
   Rgb windowPixel(int x, int y) {
-    auto& window = static_cast<platform::sdl::SdlWindow&>(platform::window());
-    return at(SDL_GetWindowSurface(window.handle()), x, y);
+    if (!headless) {
+      auto& window = static_cast<platform::sdl::SdlWindow&>(platform::window());
+      return at(SDL_GetWindowSurface(window.handle()), x, y);
+    }
+    const platform::sdl::Letterbox box = renderer().currentLetterbox();
+    if (x < box.x || y < box.y || x >= box.x + box.width || y >= box.y + box.height) return {};
+    if (frameShot == nullptr) frameShot = loadFrame();
+    return frameShot != nullptr ? at(frameShot, x - box.x, y - box.y) : Rgb{-1, -1, -1};
   }
   static Rgb at(SDL_Surface* surface, int x, int y) {
+    if (surface->format->format == SDL_PIXELFORMAT_ARGB8888) return argbAt(surface, x, y);
     SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
-    const std::uint32_t p = static_cast<std::uint32_t*>(argb->pixels)[y * (argb->pitch / 4) + x];
+    const Rgb found = argbAt(argb, x, y);
     SDL_FreeSurface(argb);
+    return found;
+  }
+  static Rgb argbAt(const SDL_Surface* argb, int x, int y) {
+    const std::uint32_t p = static_cast<const std::uint32_t*>(argb->pixels)[y * (argb->pitch / 4) + x];
     return {static_cast<int>(p >> 16 & 0xff), static_cast<int>(p >> 8 & 0xff), static_cast<int>(p & 0xff)};
+  }
+  // A PNG read back in ARGB8888; null when it cannot be read.
+  static SDL_Surface* loadArgb(const std::filesystem::path& file) {
+    SDL_Surface* loaded = IMG_Load(file.c_str());
+    if (loaded == nullptr) return nullptr;
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    return argb;
   }
 
   bool headless;
   platform::Runtime& rt = platform::resetRuntime();
+  SDL_Surface* frameShot = nullptr;  // the last frame, read back once for many pixels
   TempFolder folder;
   std::unique_ptr<platform::sdl::Backend> backend;
+
+ private:
+  SDL_Surface* loadFrame() {
+    const auto file = folder.path() / "window-frame.png";
+    return platform::screenCapture().saveFrame(file) ? loadArgb(file) : nullptr;
+  }
+  void dropFrame() {
+    if (frameShot != nullptr) SDL_FreeSurface(frameShot);
+    frameShot = nullptr;
+  }
 };

@@ -19,7 +19,8 @@
 class SdlKeyboard : public ::testing::Test {
  protected:
   void SetUp() override {
-    backend = platform::sdl::Backend::start(rt, {.width = 560, .height = 400, .headless = true});
+    backend = platform::sdl::Backend::start(
+        rt, {.width = 560, .height = 400, .headless = true, .renderer = platform::RendererChoice::Software});
     ASSERT_TRUE(backend);
     backend->setContentSize(280, 200);
     resetData();

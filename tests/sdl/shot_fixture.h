@@ -23,7 +23,7 @@ class ShotScene : public SdlScene {
   void startShot(int width, int height, int scale, double scaleN) {
     shotScale = scale;
     backend = platform::sdl::Backend::start(
-        rt, {.width = width * scale, .height = height * scale, .headless = true});
+        rt, {.width = width * scale, .height = height * scale, .headless = true, .renderer = testRenderer()});
     ASSERT_TRUE(backend);
     backend->setContentSize(width, height);
     resetData();
@@ -45,10 +45,7 @@ class ShotScene : public SdlScene {
     if (const char* copies = copiesVariable ? std::getenv(copiesVariable) : nullptr)
       platform::screenCapture().saveFrame(std::filesystem::path(copies) / (name + ".png"));
     freeShot();
-    SDL_Surface* loaded = IMG_Load(file.c_str());
-    ASSERT_NE(loaded, nullptr);
-    shot = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(loaded);
+    shot = loadArgb(file);
     ASSERT_NE(shot, nullptr);
   }
 

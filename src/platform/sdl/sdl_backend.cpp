@@ -37,26 +37,58 @@ class SdlCapture final : public ScreenCapture {
 
 }  // namespace
 
+namespace {
+
+struct Drawing {
+  std::unique_ptr<SdlWindow> window;
+  std::unique_ptr<SdlRenderer> renderer;
+};
+
+Drawing openDrawing(const BackendOptions& options, const char* headlessDriver, bool software) {
+  Drawing made;
+  made.window = SdlWindow::open({.title = options.title,
+                                 .width = options.width,
+                                 .height = options.height,
+                                 .headless = options.headless,
+                                 .headlessDriver = headlessDriver});
+  if (made.window)
+    made.renderer =
+        SdlRenderer::create(made.window->handle(), {.software = software, .headless = options.headless});
+  if (!made.renderer) made.window.reset();
+  return made;
+}
+
+// Headless: an accelerated renderer on the offscreen driver (OpenGL through
+// EGL, needing no display) where one can be made, else the dummy driver's
+// software renderer.
+Drawing openHeadless(const BackendOptions& options) {
+  if (options.renderer != RendererChoice::Software) {
+    Drawing accelerated = openDrawing(options, "offscreen", false);
+    if (accelerated.renderer) return accelerated;
+    console::print("Video: no accelerated renderer headless; drawing in software on the dummy driver");
+  }
+  return openDrawing(options, "dummy", true);
+}
+
+}  // namespace
+
 std::unique_ptr<Backend> Backend::start(Runtime& runtime, const BackendOptions& options) {
   // Set before SDL looks, so a headless run never reaches for a sound device.
   if (options.headless) SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
-  auto window = SdlWindow::open({.title = options.title,
-                                 .width = options.width,
-                                 .height = options.height,
-                                 .headless = options.headless});
-  if (!window) return nullptr;
-  auto renderer = SdlRenderer::create(window->handle(), options.headless);
-  if (!renderer) return nullptr;
-  SdlRenderer& drawing = *renderer;
-  window->setTextureBytes([&drawing] { return drawing.textureBytes(); });
-  SdlWindow& shown = *window;
-  runtime.setRenderer(std::move(renderer));
+  Drawing drawing = options.headless
+                        ? openHeadless(options)
+                        : openDrawing(options, nullptr, options.renderer == RendererChoice::Software);
+  if (!drawing.renderer) return nullptr;
+  SdlRenderer& renderer = *drawing.renderer;
+  drawing.window->setTextureBytes([&renderer] { return renderer.textureBytes(); });
+  SdlWindow& shown = *drawing.window;
+  runtime.setRenderer(std::move(drawing.renderer));
   installServices({.audio = createAudio(),
-                   .window = std::move(window),
+                   .window = std::move(drawing.window),
                    .clipboard = std::make_unique<SdlClipboard>(),
                    .textInput = createTextInput(),
-                   .capture = std::make_unique<SdlCapture>(drawing)});
-  return std::unique_ptr<Backend>(new Backend(runtime, shown, drawing, options.headless));
+                   .capture = std::make_unique<SdlCapture>(renderer)});
+  return std::unique_ptr<Backend>(new Backend(runtime, shown, renderer, options.headless));
 }
 
 Backend::Backend(Runtime& runtime, SdlWindow& window, SdlRenderer& renderer, bool headless)

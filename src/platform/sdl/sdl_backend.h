@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/listeners.h"
+#include "platform/renderer.h"
 #include "platform/runtime.h"
 
 namespace platform::sdl {
@@ -16,8 +17,11 @@ struct BackendOptions {
   std::string title = "Vexmora";
   int width = 1280;
   int height = 720;
-  // SDL's dummy video and audio drivers: no window, no sound device, the same drawing.
+  // No window and no sound device, the same drawing: on SDL's offscreen video
+  // driver with an accelerated renderer where one can be made, else on the
+  // dummy driver in software.
   bool headless = false;
+  RendererChoice renderer = RendererChoice::Auto;
 };
 
 // SDL as the platform's backends: the window (or the headless off-screen

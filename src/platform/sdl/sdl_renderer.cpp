@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <span>
 
 #include "platform/console.h"
+#include "platform/sdl/picture_spans.h"
 #include "platform/triangulate.h"
 #include "platform/window.h"
 
@@ -65,6 +67,12 @@ SDL_Vertex vertex(Point p, SDL_Color color, SDL_FPoint uv = {0, 0}) {
   return {{static_cast<float>(p.x), static_cast<float>(p.y)}, color, uv};
 }
 
+Bounds boundsOf(const std::vector<SDL_Vertex>& vertices) {
+  Bounds out;
+  for (const SDL_Vertex& v : vertices) out.add(Point{v.position.x, v.position.y});
+  return out;
+}
+
 bool isAxisAligned(const Affine& t) {
   return t.b == 0 && t.c == 0;
 }
@@ -90,25 +98,41 @@ Letterbox letterbox(double contentWidth, double contentHeight, int outputWidth, 
   return {(outputWidth - width) / 2, (outputHeight - height) / 2, width, height, scale};
 }
 
-std::unique_ptr<SdlRenderer> SdlRenderer::create(SDL_Window* window, bool software) {
-  const Uint32 flags =
-      software ? SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE
-               : SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE;
-  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, flags);
-  if (renderer == nullptr && !software) {
-    console::print(std::string("Video: no accelerated renderer (") + SDL_GetError() +
-                   "); drawing in software");
-    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
-  }
+namespace {
+
+SDL_Renderer* makeRenderer(SDL_Window* window, const SdlRenderer::Settings& settings) {
+  constexpr Uint32 software = SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE;
+  if (settings.software) return SDL_CreateRenderer(window, -1, software);
+  const Uint32 vsync = settings.headless ? 0 : SDL_RENDERER_PRESENTVSYNC;
+  SDL_Renderer* made =
+      SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | vsync);
+  if (made != nullptr || settings.headless) return made;
+  console::print(std::string("Video: no accelerated renderer (") + SDL_GetError() + "); drawing in software");
+  return SDL_CreateRenderer(window, -1, software);
+}
+
+// The window's own format where the renderer draws into it, so the final copy does not convert.
+Uint32 contentFormat(SDL_Window* window, const SDL_RendererInfo& info, bool headless) {
+  const Uint32 own = SDL_GetWindowPixelFormat(window);
+  const auto formats = std::span(info.texture_formats, info.num_texture_formats);
+  const bool drawable = std::find(formats.begin(), formats.end(), own) != formats.end();
+  return !headless && drawable && !SDL_ISPIXELFORMAT_FOURCC(own) ? own : Uint32{SDL_PIXELFORMAT_ARGB8888};
+}
+
+}  // namespace
+
+std::unique_ptr<SdlRenderer> SdlRenderer::create(SDL_Window* window, const Settings& settings) {
+  SDL_Renderer* renderer = makeRenderer(window, settings);
   if (renderer == nullptr) {
-    console::print(std::string("Video: cannot make a renderer: ") + SDL_GetError());
+    console::print(std::string("Video: cannot make a") + (settings.software ? "" : "n accelerated") +
+                   " renderer: " + SDL_GetError());
     return nullptr;
   }
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(renderer, &info);
   console::print(std::string("Video: drawing with the ") + info.name + " renderer");
-  auto made = std::unique_ptr<SdlRenderer>(
-      new SdlRenderer(renderer, window, (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0));
+  auto made = std::unique_ptr<SdlRenderer>(new SdlRenderer(renderer, window, settings, info.flags,
+                                                           contentFormat(window, info, settings.headless)));
   int width = 0;
   int height = 0;
   SDL_GetWindowSize(window, &width, &height);
@@ -116,10 +140,14 @@ std::unique_ptr<SdlRenderer> SdlRenderer::create(SDL_Window* window, bool softwa
   return made;
 }
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Window* window, bool vsynced)
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Window* window, const Settings& settings,
+                         std::uint32_t flags, std::uint32_t targetFormat)
     : renderer(renderer),
       window(window),
-      vsynced(vsynced),
+      vsynced((flags & SDL_RENDERER_PRESENTVSYNC) != 0),
+      accelerated((flags & SDL_RENDERER_ACCELERATED) != 0),
+      headless(settings.headless),
+      targetFormat(targetFormat),
       images(std::make_unique<TextureCache>(renderer)),
       texts(std::make_unique<TextCache>(renderer)) {}
 
@@ -132,13 +160,14 @@ SdlRenderer::~SdlRenderer() {
 }
 
 bool SdlRenderer::makeTarget(int width, int height) {
-  SDL_Texture* made =
-      SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+  SDL_Texture* made = SDL_CreateTexture(renderer, targetFormat, SDL_TEXTUREACCESS_TARGET, width, height);
   if (made == nullptr) {
     console::print(std::string("Video: cannot make the content texture: ") + SDL_GetError());
     return false;
   }
   SDL_SetTextureScaleMode(made, SDL_ScaleModeNearest);
+  // The content covers its letterbox: nothing under it to blend with.
+  SDL_SetTextureBlendMode(made, SDL_BLENDMODE_NONE);
   if (target != nullptr) SDL_DestroyTexture(target);
   target = made;
   contentWidth = width;
@@ -156,10 +185,11 @@ Size SdlRenderer::contentSize() const {
   return {static_cast<double>(contentWidth), static_cast<double>(contentHeight)};
 }
 
+// The window's pixels, not the renderer's output size, which is the size of whatever is being drawn into.
 Letterbox SdlRenderer::currentLetterbox() const {
   int width = 0;
   int height = 0;
-  SDL_GetRendererOutputSize(renderer, &width, &height);
+  SDL_GetWindowSizeInPixels(window, &width, &height);
   return letterbox(contentWidth, contentHeight, width, height);
 }
 
@@ -167,7 +197,7 @@ Point SdlRenderer::toContent(double windowX, double windowY) const {
   int windowWidth = 0;
   int outputWidth = 0;
   SDL_GetWindowSize(window, &windowWidth, nullptr);
-  SDL_GetRendererOutputSize(renderer, &outputWidth, nullptr);
+  SDL_GetWindowSizeInPixels(window, &outputWidth, nullptr);
   // High-density displays have more pixels than window coordinates.
   const double density = windowWidth > 0 ? static_cast<double>(outputWidth) / windowWidth : 1;
   const Letterbox box = currentLetterbox();
@@ -176,24 +206,55 @@ Point SdlRenderer::toContent(double windowX, double windowY) const {
 
 void SdlRenderer::render(const Group& stage) {
   if (target == nullptr) return;
-  SDL_SetRenderTarget(renderer, target);
-  SDL_RenderSetClipRect(renderer, nullptr);
+  useTarget(target, contentWidth, contentHeight);
   SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
   SDL_RenderClear(renderer);
   drawObject(stage, Affine{}, 1, std::nullopt);
+  if (headless) {
+    finishHeadless();
+  } else {
+    showInWindow();
+  }
+  if (++frames % sweepEveryFrames == 0) {
+    images->sweep();
+    texts->sweep();
+  }
+}
 
-  SDL_SetRenderTarget(renderer, nullptr);
+void SdlRenderer::useTarget(SDL_Texture* texture, int width, int height) {
+  SDL_SetRenderTarget(renderer, texture);
   SDL_RenderSetClipRect(renderer, nullptr);
+  current = texture;
+  area = {0, 0, width, height};
+  visible = area;
+}
+
+void SdlRenderer::showInWindow() {
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowSizeInPixels(window, &width, &height);
+  useTarget(nullptr, width, height);
   SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
   SDL_RenderClear(renderer);
   const Letterbox box = currentLetterbox();
   const SDL_Rect into{box.x, box.y, box.width, box.height};
   SDL_RenderCopy(renderer, target, nullptr, &into);
   SDL_RenderPresent(renderer);
-  if (++frames % sweepEveryFrames == 0) {
-    images->sweep();
-    texts->sweep();
-  }
+}
+
+// Nobody sees a headless window: the frame stays in the content texture.
+void SdlRenderer::finishHeadless() {
+  SDL_RenderFlush(renderer);
+  if (!accelerated) return;
+  // Waits for the frame, so a fast loop cannot queue frames without end.
+  const SDL_Rect one{0, 0, 1, 1};
+  std::uint32_t pixel = 0;
+  SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
+}
+
+bool SdlRenderer::shows(const Bounds& box) const {
+  return !box.empty() && box.xMax > visible.left && box.xMin < visible.right && box.yMax > visible.top &&
+         box.yMin < visible.bottom;
 }
 
 void SdlRenderer::drawObject(const DisplayObject& object, const Affine& parent, double parentAlpha,
@@ -221,15 +282,18 @@ void SdlRenderer::drawContent(const DisplayObject& object, const Affine& transfo
 }
 
 bool SdlRenderer::clipTo(const std::optional<Bounds>& clip) {
+  visible = area;
   if (!clip) {
     SDL_RenderSetClipRect(renderer, nullptr);
     return true;
   }
   if (clip->empty() || clip->width() <= 0 || clip->height() <= 0) return false;
-  const SDL_Rect rect{static_cast<int>(std::lround(clip->xMin)), static_cast<int>(std::lround(clip->yMin)),
-                      static_cast<int>(std::lround(clip->xMax)) - static_cast<int>(std::lround(clip->xMin)),
-                      static_cast<int>(std::lround(clip->yMax)) - static_cast<int>(std::lround(clip->yMin))};
-  if (rect.w <= 0 || rect.h <= 0) return false;
+  visible = {std::max(area.left, static_cast<int>(std::lround(clip->xMin))),
+             std::max(area.top, static_cast<int>(std::lround(clip->yMin))),
+             std::min(area.right, static_cast<int>(std::lround(clip->xMax))),
+             std::min(area.bottom, static_cast<int>(std::lround(clip->yMax)))};
+  if (visible.right <= visible.left || visible.bottom <= visible.top) return false;
+  const SDL_Rect rect{visible.left, visible.top, visible.right - visible.left, visible.bottom - visible.top};
   SDL_RenderSetClipRect(renderer, &rect);
   return true;
 }
@@ -263,7 +327,7 @@ void SdlRenderer::drawLeaf(const Shape& shape, const Affine& transform, double a
     case DisplayKind::Image: {
       const auto& image = static_cast<const Image&>(shape);
       const auto& picture = images->picture(image.path, shape, shape.effect, shape.effectIntensity);
-      drawPicture(picture.texture, Bounds::box(0, 0, picture.width, picture.height), box, transform,
+      drawPicture(picture, Bounds::box(0, 0, picture.width, picture.height), box, transform,
                   shade(shape, shape.fill, alpha));
       break;
     }
@@ -285,7 +349,7 @@ void SdlRenderer::drawLeaf(const Shape& shape, const Affine& transform, double a
           frame != nullptr && picture.texture != nullptr
               ? Bounds::box(frame->x * unitX, frame->y * unitY, frame->width * unitX, frame->height * unitY)
               : Bounds::box(0, 0, picture.width, picture.height);
-      drawPicture(picture.texture, source, box, transform, shade(shape, shape.fill, alpha));
+      drawPicture(picture, source, box, transform, shade(shape, shape.fill, alpha));
       break;
     }
     case DisplayKind::Text: {
@@ -301,7 +365,7 @@ void SdlRenderer::drawLeaf(const Shape& shape, const Affine& transform, double a
       const double left = text.align == TextAlign::Left    ? box.xMin
                           : text.align == TextAlign::Right ? box.xMax - w
                                                            : (box.xMin + box.xMax - w) / 2;
-      drawPicture(picture.texture, Bounds::box(0, 0, picture.width, picture.height),
+      drawPicture(picture, Bounds::box(0, 0, picture.width, picture.height),
                   Bounds::box(left, box.yMin, w, picture.height / scale), transform,
                   shade(shape, shape.fill, alpha));
       return;
@@ -318,38 +382,61 @@ void SdlRenderer::drawLeaf(const Shape& shape, const Affine& transform, double a
   }
 }
 
-void SdlRenderer::drawPicture(SDL_Texture* texture, const Bounds& source, const Bounds& box,
+void SdlRenderer::drawPicture(const Picture& picture, const Bounds& source, const Bounds& box,
                               const Affine& transform, Color tint) {
-  if (texture == nullptr || tint.a <= 0) return;
+  if (picture.texture == nullptr || tint.a <= 0) return;
   const SDL_Color color = toSdl(tint);
+  // Opaque pictures at full alpha cover what is under them: no blending.
+  const bool covers = picture.opaque && color.a == 255;
+  SDL_SetTextureBlendMode(picture.texture, covers ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   if (isAxisAligned(transform)) {
-    // Straight copies where nothing turns: exact pixels on every renderer.
-    const Point a = transform.apply(Point{box.xMin, box.yMin});
-    const Point b = transform.apply(Point{box.xMax, box.yMax});
-    const SDL_Rect from = pixelRect(source);
-    const SDL_FRect to{static_cast<float>(std::min(a.x, b.x)), static_cast<float>(std::min(a.y, b.y)),
-                       static_cast<float>(std::abs(b.x - a.x)), static_cast<float>(std::abs(b.y - a.y))};
-    const int flip = (b.x < a.x ? SDL_FLIP_HORIZONTAL : 0) | (b.y < a.y ? SDL_FLIP_VERTICAL : 0);
-    SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
-    SDL_SetTextureAlphaMod(texture, color.a);
-    SDL_RenderCopyExF(renderer, texture, &from, &to, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
-    return;
+    SDL_SetTextureColorMod(picture.texture, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(picture.texture, color.a);
+    copyVisible(picture, source, transform.apply(Point{box.xMin, box.yMin}),
+                transform.apply(Point{box.xMax, box.yMax}));
+  } else {
+    drawTurned(picture, source, box, transform, color);
   }
-  int width = 0;
-  int height = 0;
-  SDL_QueryTexture(texture, nullptr, nullptr, &width, &height);
+}
+
+// Straight copies where nothing turns, exact on every renderer. Only what the
+// target and the clip show reaches SDL: a scaled copy leaving the target
+// costs SDL's software renderer a stretched copy of the whole destination.
+void SdlRenderer::copyVisible(const Picture& picture, const Bounds& source, Point a, Point b) {
+  const SDL_Rect from = pixelRect(source);
+  const bool flipX = b.x < a.x;
+  const bool flipY = b.y < a.y;
+  const Spans columns = visibleSpans(std::min(a.x, b.x), std::abs(b.x - a.x), from.x, from.w, flipX,
+                                     visible.left, visible.right);
+  if (columns.size == 0) return;
+  const Spans rows = visibleSpans(std::min(a.y, b.y), std::abs(b.y - a.y), from.y, from.h, flipY, visible.top,
+                                  visible.bottom);
+  const auto flip =
+      static_cast<SDL_RendererFlip>((flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0));
+  for (const Span& row : rows) {
+    for (const Span& column : columns) {
+      const SDL_Rect part{column.source, row.source, column.count, row.count};
+      const SDL_Rect into{column.from, row.from, column.to - column.from, row.to - row.from};
+      SDL_RenderCopyEx(renderer, picture.texture, &part, &into, 0, nullptr, flip);
+    }
+  }
+}
+
+void SdlRenderer::drawTurned(const Picture& picture, const Bounds& source, const Bounds& box,
+                             const Affine& transform, SDL_Color color) {
+  if (!shows(transform.apply(box))) return;
   const auto uv = [&](double x, double y) {
-    return SDL_FPoint{static_cast<float>(x / width), static_cast<float>(y / height)};
+    return SDL_FPoint{static_cast<float>(x / picture.width), static_cast<float>(y / picture.height)};
   };
-  SDL_SetTextureColorMod(texture, 255, 255, 255);
-  SDL_SetTextureAlphaMod(texture, 255);
+  SDL_SetTextureColorMod(picture.texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(picture.texture, 255);
   const SDL_Vertex quad[] = {
       vertex(transform.apply(Point{box.xMin, box.yMin}), color, uv(source.xMin, source.yMin)),
       vertex(transform.apply(Point{box.xMax, box.yMin}), color, uv(source.xMax, source.yMin)),
       vertex(transform.apply(Point{box.xMax, box.yMax}), color, uv(source.xMax, source.yMax)),
       vertex(transform.apply(Point{box.xMin, box.yMax}), color, uv(source.xMin, source.yMax))};
   const int indices[] = {0, 1, 2, 0, 2, 3};
-  SDL_RenderGeometry(renderer, texture, quad, 4, indices, 6);
+  SDL_RenderGeometry(renderer, picture.texture, quad, 4, indices, 6);
 }
 
 void SdlRenderer::fill(const std::vector<Point>& outline, const Affine& transform, Color color) {
@@ -362,12 +449,14 @@ void SdlRenderer::fill(const std::vector<Point>& outline, const Affine& transfor
     const Point b = transform.apply(outline[2]);
     const SDL_FRect rect{static_cast<float>(std::min(a.x, b.x)), static_cast<float>(std::min(a.y, b.y)),
                          static_cast<float>(std::abs(b.x - a.x)), static_cast<float>(std::abs(b.y - a.y))};
+    if (!shows(Bounds::box(rect.x, rect.y, rect.w, rect.h))) return;
     SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
     SDL_RenderFillRectF(renderer, &rect);
     return;
   }
   std::vector<SDL_Vertex> vertices;
   for (const Point& p : outline) vertices.push_back(vertex(transform.apply(p), c));
+  if (!shows(boundsOf(vertices))) return;
   const std::vector<int> indices = triangulate(outline);
   SDL_RenderGeometry(renderer, nullptr, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
                      static_cast<int>(indices.size()));
@@ -398,6 +487,7 @@ void SdlRenderer::stroke(const std::vector<Point>& path, bool closed, double wid
     }
     indices.insert(indices.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
   }
+  if (!shows(boundsOf(vertices))) return;
   SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
   SDL_RenderGeometry(renderer, nullptr, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
                      static_cast<int>(indices.size()));
@@ -429,27 +519,24 @@ void SdlRenderer::drawMasked(const DisplayObject& object, const Affine& transfor
     drawContent(object, transform, alpha, clip);
     return;
   }
-  SDL_Texture* previous = SDL_GetRenderTarget(renderer);
-  int targetWidth = 0;
-  int targetHeight = 0;
-  SDL_QueryTexture(previous, nullptr, nullptr, &targetWidth, &targetHeight);
+  SDL_Texture* previous = current;
+  const PixelArea previousArea = area;
   const Affine placement = transform * Affine::of(mask.x, mask.y, 0, mask.xScale, mask.yScale) *
                            Affine{1, 0, 0, 1, -pixels->w / 2.0, -pixels->h / 2.0};
   // Outside the mask image nothing shows.
-  Bounds area =
+  Bounds shown =
       object.boundsUnder(transform).intersect(placement.apply(Bounds::box(0, 0, pixels->w, pixels->h)));
-  area = area.intersect(Bounds::box(0, 0, targetWidth, targetHeight));
-  if (clip) area = area.intersect(*clip);
-  if (area.empty() || area.width() <= 0 || area.height() <= 0) return;
-  const SDL_Rect part = pixelRect(area);
+  shown = shown.intersect(Bounds::box(0, 0, previousArea.right, previousArea.bottom));
+  if (clip) shown = shown.intersect(*clip);
+  if (shown.empty() || shown.width() <= 0 || shown.height() <= 0) return;
+  const SDL_Rect part = pixelRect(shown);
   Layer& l = layer(maskDepth, part.w, part.h);
   if (l.texture == nullptr) return;
 
   const Affine shift{1, 0, 0, 1, static_cast<double>(-part.x), static_cast<double>(-part.y)};
   std::optional<Bounds> shiftedClip;
   if (clip) shiftedClip = shift.apply(*clip);
-  SDL_SetRenderTarget(renderer, l.texture);
-  SDL_RenderSetClipRect(renderer, nullptr);
+  useTarget(l.texture, part.w, part.h);
   SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
   SDL_RenderClear(renderer);
   ++maskDepth;
@@ -480,8 +567,7 @@ void SdlRenderer::drawMasked(const DisplayObject& object, const Affine& transfor
     }
   }
   SDL_UpdateTexture(l.texture, &inLayer, layerPixels.data(), part.w * 4);
-  SDL_SetRenderTarget(renderer, previous);
-  SDL_RenderSetClipRect(renderer, nullptr);
+  useTarget(previous, previousArea.right, previousArea.bottom);
   SDL_SetTextureColorMod(l.texture, 255, 255, 255);
   SDL_SetTextureAlphaMod(l.texture, 255);
   SDL_RenderCopy(renderer, l.texture, &inLayer, &part);
@@ -490,11 +576,9 @@ void SdlRenderer::drawMasked(const DisplayObject& object, const Affine& transfor
 SDL_Surface* SdlRenderer::readPixels(SDL_Texture* texture, int width, int height) {
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
   if (surface == nullptr) return nullptr;
-  SDL_SetRenderTarget(renderer, texture);
-  SDL_RenderSetClipRect(renderer, nullptr);
+  useTarget(texture, width, height);
   const bool read =
       SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, surface->pixels, surface->pitch) == 0;
-  SDL_SetRenderTarget(renderer, nullptr);
   if (read) return surface;
   SDL_FreeSurface(surface);
   return nullptr;
@@ -510,6 +594,9 @@ bool SdlRenderer::savePixels(SDL_Texture* texture, int width, int height, const 
 
 bool SdlRenderer::saveFrame(const std::filesystem::path& file) {
   const Letterbox box = currentLetterbox();
+  // The content texture still holds the last frame.
+  if (target != nullptr && box.width == contentWidth && box.height == contentHeight)
+    return savePixels(target, contentWidth, contentHeight, file);
   SDL_Texture* shot =
       SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, box.width, box.height);
   if (shot == nullptr || target == nullptr) {
@@ -517,9 +604,7 @@ bool SdlRenderer::saveFrame(const std::filesystem::path& file) {
     if (shot != nullptr) SDL_DestroyTexture(shot);
     return false;
   }
-  // The content texture still holds the last frame.
-  SDL_SetRenderTarget(renderer, shot);
-  SDL_RenderSetClipRect(renderer, nullptr);
+  useTarget(shot, box.width, box.height);
   SDL_RenderCopy(renderer, target, nullptr, nullptr);
   const bool saved = savePixels(shot, box.width, box.height, file);
   SDL_DestroyTexture(shot);
@@ -537,13 +622,11 @@ SdlRenderer::Alone SdlRenderer::drawAlone(const DisplayObject& object) {
   alone.texture =
       SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, part.w, part.h);
   if (alone.texture == nullptr) return alone;
-  SDL_SetRenderTarget(renderer, alone.texture);
-  SDL_RenderSetClipRect(renderer, nullptr);
+  useTarget(alone.texture, part.w, part.h);
   SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
   SDL_RenderClear(renderer);
   drawObject(object, Affine{1, 0, 0, 1, static_cast<double>(-part.x), static_cast<double>(-part.y)} * scaled,
              1, std::nullopt);
-  SDL_SetRenderTarget(renderer, nullptr);
   return alone;
 }
 

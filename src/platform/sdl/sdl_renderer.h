@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -12,6 +13,7 @@
 #include "platform/sdl/texture_cache.h"
 #include "platform/shapes.h"
 
+struct SDL_Color;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
@@ -31,13 +33,20 @@ struct Letterbox {
 Letterbox letterbox(double contentWidth, double contentHeight, int outputWidth, int outputHeight);
 
 // Draws the display tree with SDL: the content at its own size into a target
-// texture, then scaled with nearest-neighbour filtering and letterboxed into
-// the window. In a window it runs on the accelerated renderer with vsync;
-// headless on the software renderer of the dummy video driver's off-screen surface.
+// texture, then, in a window, scaled with nearest-neighbour filtering and
+// letterboxed into it. Headless, frames and captures come from the content
+// texture and no window is drawn. Every copy is cut to what the target and
+// the clip show before SDL sees it.
 class SdlRenderer final : public Renderer {
  public:
-  // Nothing (with a console line) when SDL cannot make a renderer.
-  static std::unique_ptr<SdlRenderer> create(SDL_Window* window, bool software);
+  struct Settings {
+    bool software = false;  // else accelerated where SDL can (in a window with vsync)
+    bool headless = false;
+  };
+  // Nothing (with a console line) when SDL cannot make a renderer; an
+  // accelerated one headless does not fall back to software (the backend
+  // does that on another video driver).
+  static std::unique_ptr<SdlRenderer> create(SDL_Window* window, const Settings& settings);
   ~SdlRenderer() override;
   SdlRenderer(const SdlRenderer&) = delete;
   SdlRenderer& operator=(const SdlRenderer&) = delete;
@@ -64,16 +73,30 @@ class SdlRenderer final : public Renderer {
 
   std::size_t textureBytes() const;
   bool isVsynced() const { return vsynced; }
+  bool isAccelerated() const { return accelerated; }
 
  private:
+  struct PixelArea {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+  };
   struct Layer {
     SDL_Texture* texture = nullptr;
     int width = 0;
     int height = 0;
   };
 
-  SdlRenderer(SDL_Renderer* renderer, SDL_Window* window, bool vsynced);
+  SdlRenderer(SDL_Renderer* renderer, SDL_Window* window, const Settings& settings, std::uint32_t flags,
+              std::uint32_t targetFormat);
   bool makeTarget(int width, int height);
+  // Draws into `texture` (the window when null) of that size, unclipped.
+  void useTarget(SDL_Texture* texture, int width, int height);
+  void showInWindow();
+  void finishHeadless();
+  // Whether anything of a box in target pixels shows through the target and its clip.
+  bool shows(const Bounds& box) const;
 
   void drawObject(const DisplayObject& object, const Affine& parent, double alpha,
                   const std::optional<Bounds>& clip);
@@ -82,8 +105,11 @@ class SdlRenderer final : public Renderer {
   void drawMasked(const DisplayObject& object, const Affine& transform, double alpha,
                   const std::optional<Bounds>& clip);
   void drawLeaf(const Shape& shape, const Affine& transform, double alpha);
-  void drawPicture(SDL_Texture* texture, const Bounds& source, const Bounds& box, const Affine& transform,
+  void drawPicture(const Picture& picture, const Bounds& source, const Bounds& box, const Affine& transform,
                    Color tint);
+  void copyVisible(const Picture& picture, const Bounds& source, Point a, Point b);
+  void drawTurned(const Picture& picture, const Bounds& source, const Bounds& box, const Affine& transform,
+                  SDL_Color color);
   void fill(const std::vector<Point>& outline, const Affine& transform, Color color);
   void stroke(const std::vector<Point>& path, bool closed, double width, const Affine& transform,
               Color color);
@@ -108,7 +134,13 @@ class SdlRenderer final : public Renderer {
   SDL_Renderer* renderer;
   SDL_Window* window;
   bool vsynced;
-  SDL_Texture* target = nullptr;  // the content, at its own size
+  bool accelerated;
+  bool headless;
+  std::uint32_t targetFormat;      // the window's, where the renderer can draw into it
+  SDL_Texture* target = nullptr;   // the content, at its own size
+  SDL_Texture* current = nullptr;  // what is being drawn into
+  PixelArea area{};                // its size
+  PixelArea visible{};             // its part inside the clip
   int contentWidth = 0;
   int contentHeight = 0;
   std::unique_ptr<TextureCache> images;  // released before the renderer

@@ -13,17 +13,20 @@ namespace platform::sdl {
 
 namespace {
 
-constexpr std::string_view dummyDriver = "dummy";
-
-bool startVideo(bool headless) {
-  if (headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, dummyDriver.data());
+// `headlessDriver` is null for a window.
+bool startVideo(const char* headlessDriver) {
+  // Over an SDL_VIDEODRIVER of the environment too: headless names its driver.
+  if (headlessDriver != nullptr)
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, headlessDriver, SDL_HINT_OVERRIDE);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     console::print(std::string("Video: cannot start: ") + SDL_GetError());
     return false;
   }
   const char* driver = SDL_GetCurrentVideoDriver();
-  if (headless && (driver == nullptr || driver != dummyDriver)) {
-    console::print("Video: the dummy video driver did not start; not running headless");
+  const bool headless = headlessDriver != nullptr;
+  if (headless && (driver == nullptr || std::string_view(driver) != headlessDriver)) {
+    console::print(std::string("Video: the ") + headlessDriver +
+                   " video driver did not start; not running headless");
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }
@@ -41,7 +44,7 @@ PixelRect toRect(const SDL_Rect& r) {
 }  // namespace
 
 std::unique_ptr<SdlWindow> SdlWindow::open(const WindowSettings& settings) {
-  if (!startVideo(settings.headless)) return nullptr;
+  if (!startVideo(settings.headless ? settings.headlessDriver : nullptr)) return nullptr;
   const Uint32 flags =
       settings.headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   SDL_Window* window =

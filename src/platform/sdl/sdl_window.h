@@ -16,9 +16,10 @@ struct WindowSettings {
   std::string title = "Vexmora";
   int width = 1280;
   int height = 720;
-  // On SDL's dummy video driver, set explicitly: SDL would otherwise fall
-  // back to whatever display it finds, or none, without saying so.
+  // On the named video driver (dummy or offscreen), set explicitly: SDL would
+  // otherwise fall back to whatever display it finds, or none, without saying so.
   bool headless = false;
+  const char* headlessDriver = "dummy";
 };
 
 // SDL's video and the one application window (hidden when headless).

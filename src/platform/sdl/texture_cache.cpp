@@ -69,13 +69,23 @@ std::string keyOf(const std::string& path, FillEffect effect, int level, bool as
   return path + "\n" + (effect == FillEffect::Grayscale ? "gray" : "bright " + std::to_string(level));
 }
 
+bool isOpaque(const SDL_Surface* surface) {
+  for (int y = 0; y < surface->h; ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(
+        static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch);
+    if (!std::all_of(row, row + surface->w, [](std::uint32_t p) { return p >> 24 == 0xff; })) return false;
+  }
+  return true;
+}
+
+// From an ARGB8888 surface.
 Picture upload(SDL_Renderer* renderer, SDL_Surface* surface) {
   SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
   if (texture == nullptr) return {};
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   // Per texture: the scale-quality hint only reaches textures made after it.
   SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
-  return {texture, surface->w, surface->h};
+  return {texture, surface->w, surface->h, isOpaque(surface)};
 }
 
 }  // namespace
