@@ -14,6 +14,7 @@ vexmora_setting(VEXMORA_DOWNLOAD_HOST_DEV STRING "localhost" "File server host o
 vexmora_setting(VEXMORA_DOWNLOAD_PORT STRING "0" "File server port (0: the scheme's own)")
 vexmora_setting(VEXMORA_HTTP_FALLBACK_LIVE BOOL OFF "Allow the plain-HTTP fallback for the live download host")
 vexmora_setting(VEXMORA_HTTP_FALLBACK_DEV BOOL ON "Allow the plain-HTTP fallback for the development download host")
+vexmora_setting(VEXMORA_DOWNLOAD_TRANSFERS STRING "4" "Files the asset download fetches at once")
 vexmora_setting(VEXMORA_CA_FILE STRING "" "Extra certificate file trusted for downloads (empty: the system's)")
 vexmora_setting(VEXMORA_PROBE_HOST STRING "127.0.0.1" "Internet probe host")
 vexmora_setting(VEXMORA_PROBE_PORT STRING "80" "Internet probe port")

@@ -3,7 +3,6 @@
 #include <chrono>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/settings.h"
@@ -12,11 +11,14 @@
 #include "menu/register/register_slots.h"
 #include "module/gui/toolkit_slots.h"
 #include "module/hooks.h"
+#include "module/net/client.h"
 #include "module/net/gateway_manager.h"
 #include "module/sound/music.h"
 #include "module/textbox/textbox_slots.h"
 #include "platform/console.h"
 #include "platform/files.h"
+#include "platform/idle_work.h"
+#include "platform/memory.h"
 #include "platform/null/null_renderer.h"
 #include "platform/runtime.h"
 #include "platform/sdl/sdl_backend.h"
@@ -84,6 +86,27 @@ class Backends {
   platform::Subscription screenshot;
 };
 
+// With --report-heap: the heap in use a second after each new game link, so
+// what a reconnect leaves behind can be measured from outside.
+platform::Subscription reportHeap(platform::Runtime& runtime) {
+  struct Watch {
+    std::weak_ptr<socket_manager> link;
+    int links = 0;
+    long long reportAt = -1;
+  };
+  return runtime.addFrameListener([watch = Watch{}](const platform::FrameEvent& now) mutable {
+    const std::shared_ptr<socket_manager>& link = client::socket();
+    if (link && watch.link.lock() != link) {
+      watch.link = link;
+      ++watch.links;
+      watch.reportAt = now.frame + 60;
+    }
+    if (now.frame != watch.reportAt || watch.links < 2) return;
+    platform::console::print("Heap in use after " + std::to_string(watch.links - 1) +
+                             " reconnects: " + std::to_string(platform::heapInUse()) + " bytes");
+  });
+}
+
 // Steps the runtime at 60 frames a second until it quits or `frames` (when >= 0) are done.
 void runFrameLoop(platform::Runtime& runtime, long long frames, Backends& backends) {
   using namespace std::chrono;
@@ -96,7 +119,7 @@ void runFrameLoop(platform::Runtime& runtime, long long frames, Backends& backen
     next += frameLength;
     const auto now = steady_clock::now();
     if (next < now) next = now;  // behind: do not race to catch up
-    std::this_thread::sleep_until(next);
+    platform::idleUntil(next);
   }
 }
 
@@ -137,6 +160,8 @@ int runClient(const Options& options) {
   backends.applyContent(*content);
   // After the boot, which names the platform the audio format depends on; gone before the backends.
   const music::Loaded sound = music::load(platform::audio());
+  const platform::Subscription heapReport =
+      options.reportHeap ? reportHeap(runtime) : platform::Subscription{};
   runFrameLoop(runtime, options.frames, backends);
   closeScreens();
   return 0;

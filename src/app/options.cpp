@@ -46,6 +46,7 @@ const char* usageText() {
          "  --gateway HOST:PORT      connect to this gateway\n"
          "  --ca-file PATH           trust this certificate for downloads\n"
          "  --screenshot-after N PATH  save frame N as a PNG at PATH and exit\n"
+         "  --report-heap            say the heap in use a second after each reconnect\n"
          "  --help                   show this text\n";
 }
 
@@ -64,6 +65,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
       if (!choice) return fail("--renderer needs auto, software or opengl");
       options.renderer = *choice;
       ++i;
+    } else if (arg == "--report-heap") {
+      options.reportHeap = true;
     } else if (arg == "--help") {
       options.help = true;
     } else if (arg == "--documents" || arg == "--resources" || arg == "--ca-file") {

@@ -18,6 +18,7 @@ struct Options {
   std::string caFile{};
   long long screenshotFrame = -1;
   std::string screenshotPath{};
+  bool reportHeap = false;  // the heap in use after each reconnect, on the console
   bool help = false;
 };
 

@@ -30,6 +30,7 @@ Settings Settings::fromBuild() {
   s.downloadPort = b::downloadPort;
   s.httpFallbackLive = b::httpFallbackLive;
   s.httpFallbackDev = b::httpFallbackDev;
+  s.downloadTransfers = b::downloadTransfers;
   s.caFile = b::caFile;
   s.probeHost = b::probeHost;
   s.probePort = b::probePort;

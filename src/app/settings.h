@@ -14,6 +14,7 @@ struct Settings {
   int downloadPort = 0;  // 0: the scheme's own port
   bool httpFallbackLive = false;
   bool httpFallbackDev = true;
+  int downloadTransfers = 1;  // files fetched at once
   std::string caFile;
   std::string probeHost;
   int probePort = 0;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <exception>
 #include <map>
@@ -13,6 +14,7 @@
 #include <utility>
 
 #include "platform/console.h"
+#include "platform/idle_work.h"
 #include "platform/runtime.h"
 
 namespace platform {
@@ -203,10 +205,24 @@ size_t receiveBody(char* data, size_t size, size_t count, void* user) {
 struct HttpClient::Impl {
   HttpOptions options;
   CURLM* multi = nullptr;
+  // Host names and TLS sessions shared by the transfers: a file after the
+  // first skips the look-up and the full handshake even on a new connection.
+  CURLSH* share = nullptr;
   std::map<int, std::unique_ptr<Transfer>> transfers;
   int nextId = 1;
   bool polling = false;
   Subscription framePoll;
+  Subscription idleWork;
+
+  // Moves the transfers on while the frame loop waits, blocking up to `most`
+  // for their sockets; their events wait for the next poll.
+  bool work(std::chrono::milliseconds most) {
+    if (transfers.empty()) return false;
+    int running = 0;
+    curl_multi_poll(multi, nullptr, 0, static_cast<int>(most.count()), nullptr);
+    curl_multi_perform(multi, &running);
+    return true;
+  }
 
   // Why the transfer cannot start, or "" when it runs.
   std::string start(Transfer& t) {
@@ -254,6 +270,7 @@ struct HttpClient::Impl {
     curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorText);
     curl_easy_setopt(e, CURLOPT_PRIVATE, &t);
+    if (share != nullptr) curl_easy_setopt(e, CURLOPT_SHARE, share);
   }
 
   void detach(Transfer& t) {
@@ -348,12 +365,18 @@ HttpClient::HttpClient(HttpOptions options) : impl(std::make_unique<Impl>()) {
   initCurlOnce();
   impl->options = std::move(options);
   impl->multi = curl_multi_init();
+  impl->share = curl_share_init();
+  if (impl->share != nullptr) {
+    curl_share_setopt(impl->share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
+    curl_share_setopt(impl->share, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
+  }
 }
 
 HttpClient::~HttpClient() {
   for (auto& [id, transfer] : impl->transfers) impl->detach(*transfer);
   impl->transfers.clear();
   curl_multi_cleanup(impl->multi);
+  if (impl->share != nullptr) curl_share_cleanup(impl->share);
 }
 
 int HttpClient::get(HttpRequest request) {
@@ -389,6 +412,7 @@ void HttpClient::poll() {
 
 void HttpClient::pollEachFrame(Runtime& runtime) {
   impl->framePoll = runtime.addFrameListener([this](const FrameEvent&) { poll(); });
+  impl->idleWork = addIdleWork([this](std::chrono::milliseconds most) { return impl->work(most); });
 }
 
 size_t HttpClient::pending() const {

@@ -72,7 +72,8 @@ class HttpClient {
   // request order. Handlers may start and cancel requests.
   void poll();
   // Polls once in every frame of the runtime (with its per-frame listeners)
-  // for as long as this client lives.
+  // for as long as this client lives, and moves the transfers on while the
+  // frame loop waits for the next frame.
   void pollEachFrame(Runtime& runtime);
   size_t pending() const;
 

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/display.h"
+#include "platform/idle_work.h"
 #include "platform/null/null_renderer.h"
 #include "runtime_fixture.h"
 
@@ -63,6 +66,29 @@ TEST_F(FrameLoop, AListenerMayRemoveItselfAndAThrowIsReported) {
   frames(3);
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(capture.count("Runtime error in frame listener: listener failed"), 1u);
+}
+
+TEST(FrameWait, LetsIdleWorkRunUntilTheDeadlineAndSleepsWithoutIt) {
+  using namespace std::chrono;
+  std::vector<milliseconds> given;
+  bool busy = true;
+  const Subscription work = addIdleWork([&](milliseconds most) {
+    given.push_back(most);
+    if (busy) std::this_thread::sleep_for(most / 2);
+    return busy;
+  });
+  const auto deadline = steady_clock::now() + milliseconds(30);
+  idleUntil(deadline);
+  EXPECT_GE(steady_clock::now(), deadline);
+  ASSERT_GE(given.size(), 2u) << "called again while time was left";
+  EXPECT_LE(given.front(), milliseconds(30));
+  EXPECT_LT(given.back(), given.front()) << "given only the time left";
+
+  // Work with nothing to wait for leaves a plain sleep.
+  busy = false;
+  given.clear();
+  idleUntil(steady_clock::now() + milliseconds(20));
+  EXPECT_EQ(given.size(), 1u);
 }
 
 TEST(WallClock, MovesOnWithRealTimeButNeverMoreThanTheCap) {

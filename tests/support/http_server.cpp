@@ -294,6 +294,7 @@ struct HttpServer::Impl {
   std::map<std::string, HttpHandler> handlers;
   std::vector<HttpServerRequest> requests;
   std::vector<std::unique_ptr<Connection>> connections;
+  size_t mostConnections = 0;
 
   HttpServerResponse handle(const HttpServerRequest& request) {
     const auto it = handlers.find(request.path);
@@ -308,6 +309,7 @@ struct HttpServer::Impl {
   void acceptAll() {
     while (std::optional<platform::TcpClient> tcp = listener->accept())
       connections.push_back(std::make_unique<Connection>(std::move(*tcp), tls));
+    mostConnections = std::max(mostConnections, connections.size());
   }
 };
 
@@ -450,6 +452,10 @@ const std::vector<HttpServerRequest>& HttpServer::requests() const {
 
 size_t HttpServer::openConnections() const {
   return impl->connections.size();
+}
+
+size_t HttpServer::mostOpenConnections() const {
+  return impl->mostConnections;
 }
 
 }  // namespace support

@@ -69,6 +69,8 @@ class HttpServer {
   // Every request read so far, oldest first.
   const std::vector<HttpServerRequest>& requests() const;
   size_t openConnections() const;
+  // The most connections that were open at once.
+  size_t mostOpenConnections() const;
 
   struct Impl;
 

@@ -30,6 +30,7 @@ struct Arguments {
   std::optional<int> portBase;
   bool knownDevices = false;
   std::optional<long long> seconds;
+  std::optional<long long> dropEvery;  // seconds between closing every game link
 };
 
 std::optional<long long> number(const std::string& text) {
@@ -43,12 +44,13 @@ std::optional<long long> number(const std::string& text) {
 }
 
 constexpr const char* usage =
-    "usage: vexmora-testserver [--port-base P] [--known-devices] [--seconds N]\n"
+    "usage: vexmora-testserver [--port-base P] [--known-devices] [--seconds N] [--drop-every S]\n"
     "  --port-base P     gateway P, game server P+1, asset servers P+2 (live) and P+3\n"
     "                    (development), file server P+4, probe listener P+5;\n"
     "                    without it the client's own default ports and free ones\n"
     "  --known-devices   treat every device as registered on the first live server\n"
     "  --seconds N       stop after N seconds (default: on SIGINT or SIGTERM)\n"
+    "  --drop-every S    close every open game link every S seconds (reconnects)\n"
     "VEXMORA_LINK_KEY and VEXMORA_LINK_IV replace the frame cipher's key and vector.\n";
 
 std::optional<Arguments> parse(const std::vector<std::string>& args) {
@@ -65,12 +67,36 @@ std::optional<Arguments> parse(const std::vector<std::string>& args) {
     } else if (arg == "--seconds" && hasValue) {
       parsed.seconds = number(args[++i]);
       if (!parsed.seconds) return std::nullopt;
+    } else if (arg == "--drop-every" && hasValue) {
+      parsed.dropEvery = number(args[++i]);
+      if (!parsed.dropEvery || *parsed.dropEvery < 1) return std::nullopt;
     } else {
       return std::nullopt;
     }
   }
   return parsed;
 }
+
+// Closes every open game link at each interval, so reconnects can be driven from outside.
+class Dropper {
+ public:
+  explicit Dropper(std::optional<long long> seconds) : interval(std::chrono::seconds(seconds.value_or(0))) {}
+  void poll(support::LinkServer& game) {
+    if (interval.count() == 0 || std::chrono::steady_clock::now() < next) return;
+    next += interval;
+    size_t closed = 0;
+    for (const auto& peer : game.peers()) {
+      if (!peer->open()) continue;
+      peer->close();
+      ++closed;
+    }
+    say("dropped " + std::to_string(closed) + " game link(s)");
+  }
+
+ private:
+  std::chrono::steady_clock::duration interval;
+  std::chrono::steady_clock::time_point next = std::chrono::steady_clock::now() + interval;
+};
 
 std::string address(const std::string& name, int port) {
   return name + ": 127.0.0.1:" + std::to_string(port);
@@ -110,8 +136,10 @@ int main(int argc, char** argv) {
   std::signal(SIGTERM, requestStop);
   const auto deadline =
       std::chrono::steady_clock::now() + std::chrono::seconds(arguments->seconds.value_or(0));
+  Dropper dropper(arguments->dropEvery);
   while (stopRequested == 0 && (!arguments->seconds || std::chrono::steady_clock::now() < deadline)) {
     servers->poll();
+    dropper.poll(servers->game());
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   say("stopped");

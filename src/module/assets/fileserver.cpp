@@ -1,5 +1,7 @@
 #include "module/assets/fileserver.h"
 
+#include <algorithm>
+#include <deque>
 #include <memory>
 
 #include "app/settings.h"
@@ -31,6 +33,14 @@ constexpr const char* processingTimer = "processingTimer";
 constexpr const char* restartTimer = "assetRestartTimer";
 constexpr const char* tryLater = "Please try again later.";
 
+// A running request of one entry and its events not yet taken in. Several
+// run at once; their events are taken in list order, so files are counted
+// and shown as if fetched one at a time.
+struct Fetch {
+  int requestId = 0;
+  std::deque<HttpEvent> events;
+};
+
 struct State {
   std::shared_ptr<socket_manager> socket;
   std::weak_ptr<socket_manager> session;  // the game link the download belongs to
@@ -41,9 +51,10 @@ struct State {
   std::function<void()> callback;
   std::vector<DownloadEntry> downloadList;
   size_t finished = 0;                  // files finished in this download
+  size_t started = 0;                   // entries whose request has started
   std::vector<std::string> downloaded;  // their names in the download folder
   std::unique_ptr<platform::HttpClient> http;
-  int requestId = 0;
+  std::deque<Fetch> fetches;  // in list order; the first is the entry `finished`
   bool stopped = false;
   bool geoLoaded = false;
 };
@@ -119,12 +130,21 @@ void offerRestart(const std::string& text) {
     showOwnBox({.modus = "reconnect", .text = text, .textLower3 = tryLater, .buttonCallback = restart});
 }
 
+// Cancels every running request; the next start is the entry after the finished ones.
+void cancelFetches() {
+  State& s = state();
+  for (const Fetch& fetch : s.fetches)
+    if (s.http) s.http->cancel(fetch.requestId);
+  s.fetches.clear();
+  s.started = s.finished;
+}
+
 void stop(const std::string& text, double pauseMs) {
   State& s = state();
   s.stopped = true;
   s.awaitingReply = false;
   s.replyTimer.reset();
-  if (s.http) s.http->cancel(s.requestId);
+  cancelFetches();
   statusText(text, tryLater);
   if (pauseMs <= 0) return offerRestart(text);
   data().timers.named[restartTimer] =
@@ -152,8 +172,9 @@ void clear() {
   s.callback = nullptr;
   s.downloadList.clear();
   s.finished = 0;
+  s.started = 0;
   s.downloaded.clear();
-  s.requestId = 0;
+  s.fetches.clear();
   s.stopped = false;
   for (const char* name : {processingTimer, restartTimer})
     if (const auto timer = data().timers.named.find(name); timer != data().timers.named.end())
@@ -203,6 +224,8 @@ void onNetworkError(const HttpEvent& event) {
   if (!onHttp() && fallbackAllowed()) {
     onHttp() = true;
     console::print("Network error - download failed https: " + response);
+    // The requests after it went out on https too: they start again on http.
+    cancelFetches();
     return downloader();
   }
   console::print("Network error - download failed " + scheme() + ": " + response);
@@ -227,19 +250,57 @@ void onFileEnded(const HttpEvent& event) {
     console::print("Download refused with status " + std::to_string(event.status) + ": " + name);
     files::remove(event.file);
   }
+  s.fetches.pop_front();
   if (++s.finished < s.downloadList.size()) return downloader();
   statusText("PROCESSING FILES...", "");
   data().timers.named[processingTimer] = platform::timer::performWithDelay(
       processingDelayMs, [](const platform::TimerEvent&) { processDownloads(); });
 }
 
-void onEvent(const HttpEvent& event) {
-  const State& s = state();
-  if (s.stopped || event.requestId != s.requestId || sessionLost()) return;
+// One event of the first running entry.
+void takeIn(const HttpEvent& event) {
   if (event.status == 429) return stop("Rate limit reached!", rateLimitPauseMs);
   if (event.isError) return onNetworkError(event);
   if (event.phase == HttpPhase::began) return statusText("DOWNLOADING FILES", progress());
   if (event.phase == HttpPhase::ended) onFileEnded(event);
+}
+
+// Takes in the waiting events of the first entry, then of the next, while each has some.
+void takeInOrder() {
+  State& s = state();
+  while (!s.stopped && !s.fetches.empty() && !s.fetches.front().events.empty()) {
+    const HttpEvent event = std::move(s.fetches.front().events.front());
+    s.fetches.front().events.pop_front();
+    takeIn(event);
+  }
+}
+
+void onEvent(const HttpEvent& event) {
+  State& s = state();
+  // Progress says nothing a file's start and end do not.
+  if (s.stopped || event.phase == HttpPhase::progress || sessionLost()) return;
+  const auto running = std::find_if(s.fetches.begin(), s.fetches.end(),
+                                    [&](const Fetch& f) { return f.requestId == event.requestId; });
+  if (running == s.fetches.end()) return;
+  running->events.push_back(event);
+  takeInOrder();
+}
+
+// Starts the request of one entry of the download list.
+void fetch(size_t index) {
+  State& s = state();
+  const DownloadEntry& entry = s.downloadList[index];
+  std::vector<std::pair<std::string, std::string>> headers = {{"unique-token", entry.uniqueToken},
+                                                              {"asset-type", entry.assetType}};
+  if (entry.starterpack) headers.emplace_back("starterpack", "true");
+  headers.emplace_back("file-name", entry.fileName);
+  if (!entry.fileFormat.empty()) headers.emplace_back("file-format", entry.fileFormat);
+  // Its events reach onEvent at a later poll, never inside get().
+  const int id = s.http->get({.url = address(),
+                              .headers = std::move(headers),
+                              .file = downloadFolder() / entry.savedAs,
+                              .onEvent = onEvent});
+  s.fetches.push_back({.requestId = id, .events = {}});
 }
 
 // ---- the asset server ----
@@ -332,17 +393,9 @@ void connectToServer() {
 
 void downloader() {
   State& s = state();
-  if (!s.http || s.finished >= s.downloadList.size()) return;
-  const DownloadEntry& entry = s.downloadList[s.finished];
-  std::vector<std::pair<std::string, std::string>> headers = {{"unique-token", entry.uniqueToken},
-                                                              {"asset-type", entry.assetType}};
-  if (entry.starterpack) headers.emplace_back("starterpack", "true");
-  headers.emplace_back("file-name", entry.fileName);
-  if (!entry.fileFormat.empty()) headers.emplace_back("file-format", entry.fileFormat);
-  s.requestId = s.http->get({.url = address(),
-                             .headers = std::move(headers),
-                             .file = downloadFolder() / entry.savedAs,
-                             .onEvent = onEvent});
+  if (!s.http) return;
+  const size_t most = static_cast<size_t>(std::max(1, settings().downloadTransfers));
+  while (s.fetches.size() < most && s.started < s.downloadList.size()) fetch(s.started++);
 }
 
 void loadGeo() {

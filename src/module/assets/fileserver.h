@@ -7,7 +7,7 @@
 #include "platform/json.h"
 
 // The asset download: asks the asset server what is missing ("requestAssets"
-// on its own link), fetches each file from the file server over HTTPS, one at
+// on its own link), fetches the files from the file server over HTTPS, several at
 // a time, unpacks the bundles into the folders under "world", merges the geo
 // data, records the versions in "assetVersions.json" and calls back.
 namespace fileserver {
@@ -40,7 +40,7 @@ std::vector<DownloadEntry> buildDownloadList(const Json& neededAssets, const std
 void getGameAssets(std::function<void()> callback);
 // Opens the asset link and installs the "requestAssetsResponse" handler.
 void connectToServer();
-// Starts the request of the next entry of the download list.
+// Starts the requests of the next entries, up to settings().downloadTransfers at once.
 void downloader();
 
 // Reads `geo` and `geoLive` of `data` from their stored files, once per run.

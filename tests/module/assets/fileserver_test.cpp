@@ -6,6 +6,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <map>
+
 #include "app/settings.h"
 #include "data/data.h"
 #include "module/assets/loadsave.h"
@@ -206,21 +210,20 @@ TEST_F(Download, ASingleMapAStarterPackAnAudioFileAndAnItemSetLandWithTheirVersi
   EXPECT_EQ(versions["item"], 4);
   EXPECT_EQ(data().assetVersions, versions);
 
-  const auto requests = fileRequests();
-  ASSERT_EQ(requests.size(), 4u);
-  for (const auto& r : requests) {
+  // Several run at once, so they may arrive in any order.
+  std::map<std::string, HttpServerRequest> requests;
+  for (const auto& r : fileRequests()) {
     EXPECT_EQ(r.path, "/data");
     EXPECT_EQ(r.header("unique-token"), TestServers::downloadToken);
+    requests.emplace(r.header("file-name"), r);
   }
-  EXPECT_EQ(requests[0].header("asset-type"), "actor");
-  EXPECT_EQ(requests[0].header("starterpack"), "true");
-  EXPECT_EQ(requests[0].header("file-name"), "actor");
-  EXPECT_EQ(requests[1].header("file-name"), "1");
-  EXPECT_EQ(requests[1].header("file-format"), "mp3");
-  EXPECT_EQ(requests[2].header("file-name"), "item");
-  EXPECT_EQ(requests[3].header("file-name"), "map_1");
-  EXPECT_EQ(requests[3].header("starterpack"), "");
-  EXPECT_EQ(requests[3].header("file-format"), "");
+  ASSERT_EQ(requests.size(), 4u);
+  EXPECT_EQ(requests["actor"].header("asset-type"), "actor");
+  EXPECT_EQ(requests["actor"].header("starterpack"), "true");
+  EXPECT_EQ(requests["1"].header("file-format"), "mp3");
+  EXPECT_TRUE(requests.contains("item"));
+  EXPECT_EQ(requests["map_1"].header("starterpack"), "");
+  EXPECT_EQ(requests["map_1"].header("file-format"), "");
 
   EXPECT_THAT(lower3(), testing::ElementsAre("0/4", "1/4", "2/4", "3/4", ""));
   EXPECT_EQ(boxes.size(), 1u);
@@ -246,6 +249,39 @@ TEST_F(Download, TheFixtureWorldArrivesWholeAndASecondRunFetchesNothing) {
   ASSERT_TRUE(download());
   EXPECT_EQ(fileRequests().size(), fetched);
   EXPECT_TRUE(json::getObject(assets().received("requestAssets").back(), "versions") == storedVersions());
+}
+
+// What a whole download of the fixture world leaves: the box's lines, the
+// files under "world" and the versions.
+struct Outcome {
+  std::vector<std::string> box;
+  std::vector<std::string> files;
+  Json versions;
+  size_t mostConnections = 0;
+};
+
+TEST_F(Download, FourAtOnceWriteCountAndShowTheFixtureWorldAsOneAtATime) {
+  const auto run = [this](int transfers) {
+    for (const auto& entry : std::filesystem::directory_iterator(documents.path()))
+      std::filesystem::remove_all(entry.path());
+    start(HttpScheme::https);
+    settings().downloadTransfers = transfers;
+    EXPECT_TRUE(download());
+    Outcome outcome{boxLog, {}, storedVersions(), servers->files().mostOpenConnections()};
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(documents.path() / "world"))
+      outcome.files.push_back(std::filesystem::relative(entry.path(), documents.path()).string());
+    std::sort(outcome.files.begin(), outcome.files.end());
+    boxLog.clear();
+    return outcome;
+  };
+  const Outcome alone = run(1);
+  EXPECT_GT(alone.files.size(), 20u);
+  EXPECT_GT(alone.box.size(), 20u);
+  const Outcome together = run(4);
+  EXPECT_EQ(together.box, alone.box);
+  EXPECT_EQ(together.files, alone.files);
+  EXPECT_EQ(together.versions, alone.versions);
+  EXPECT_GT(together.mostConnections, alone.mostConnections) << "the requests overlapped";
 }
 
 TEST_F(Download, NothingNeededCallsBackAtOnceWithoutWritingTheVersions) {
