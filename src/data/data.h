@@ -13,6 +13,9 @@
 #include "data/random.h"
 #include "data/screens.h"
 #include "data/sound.h"
+#include "data/tileList.h"
+#include "data/world_records.h"
+#include "data/world_stores.h"
 #include "platform/handle.h"
 #include "platform/json.h"
 #include "platform/path_finder.h"
@@ -22,13 +25,6 @@
 namespace platform {
 struct ImageSheet;
 }
-
-// A tile of the world grid.
-struct TilePos {
-  int x = 0;
-  int y = 0;
-  bool operator==(const TilePos&) const = default;
-};
 
 // What getTimeFromTimestamps gives: minutes, seconds as two digits, and the
 // milliseconds as written (three digits, fewer below one second).
@@ -127,7 +123,7 @@ struct Data {
   Json catalogDailyJobs = Json::object();
   Json mapList = Json::object();
   Json transitions = Json::object();
-  Json duelZones = Json::object();
+  DuelZones duelZones;
   Json currentTime = Json::object();  // the server clock of the last keep-alive answer
   double afkTime = 60;                // seconds
   double logoutTime = 300;
@@ -135,11 +131,18 @@ struct Data {
   // ---- world, as the server describes it ----
   Json mapParts = Json::object();
   Json trigger = Json::object();
-  Json collisionMap = Json::object();
+  Json collisionMap = Json::object();  // as the join reply sent it; the encounter grids read it
   Json encounterMap = Json::object();
   Json userList = Json::object();
   Json geo = Json::object();
   Json geoLive = Json::object();
+
+  // ---- world, typed for the steps that read it ----
+  GeoStore geoStore;               // of `geo` and `geoLive`, per map once read
+  CollisionStore collisionStore;   // per map and level: the matrices actors mark, and copies as received
+  std::map<MapId, MapPos> mapPos;  // the placed maps
+  std::map<MapId, CollisionFreeLevels> collisionLessMap;
+  TileList tileList;
 
   // ---- gateway and login ----
   Json serverData = Json::object();  // serverRecord by server id
@@ -167,7 +170,6 @@ struct Data {
   bool banned = false;
   platform::ScopedTimer keepAliveTimer;
   Json audioCatalogName = Json::object();  // audioCatalog keyed by audio_name
-  Json rawCollisionMap = Json::object();
   Json rankRewards = Json::object();
   Json duelDoneList = Json::array();
   Json dailyJobs = Json::array();

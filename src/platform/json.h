@@ -58,4 +58,21 @@ std::optional<std::string> asString(const Json& value);
 // that are not positive integers are ignored, and gaps are skipped.
 std::vector<Json> asList(const Json& value);
 
+// Calls `visit(index, value)` for every entry of a table that arrives as an
+// array (index 1 for the first element) or as an object keyed by whole
+// numbers from 1. Unlike asList it keeps each entry's own index, so a gap
+// stays a gap; other keys are skipped. Object entries come in key order.
+template <class Visit>
+void forEachIndexed(const Json& table, Visit&& visit) {
+  if (table.is_array()) {
+    for (size_t i = 0; i < table.size(); ++i) visit(static_cast<long long>(i) + 1, table[i]);
+    return;
+  }
+  if (!table.is_object()) return;
+  for (const auto& [key, value] : table.items()) {
+    const auto index = asInteger(Json(key));
+    if (index && *index >= 1) visit(*index, value);
+  }
+}
+
 }  // namespace json

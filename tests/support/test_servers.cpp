@@ -134,6 +134,19 @@ void TestServers::installGame() {
   game.on("join", [this](Peer& peer, const Json& message) {
     peer.send(fixture.joinReply(json::getObject(message, "assetsVersions"), currentTime()));
   });
+  game.on("getMoreGameData", [this](Peer& peer, const Json& message) {
+    const Json* mapId = json::find(message, "mapId");
+    const std::string key = mapId != nullptr ? json::asString(*mapId).value_or("") : "";
+    // Both tables are present in every answer, empty for a map the world lacks.
+    const auto ofMap = [&](const char* table) {
+      const Json all = json::getObject(fixture.extras(), table);
+      const Json* entry = json::find(all, key);
+      return entry != nullptr ? Json{{key, *entry}} : Json::object();
+    };
+    peer.send({{"action", "getMoreGameData"},
+               {"collisionMap", ofMap("collisionMap")},
+               {"duelZones", ofMap("duelZones")}});
+  });
   game.on("keepAlive", [this](Peer& peer, const Json&) {
     peer.send({{"action", "keepAlive"}, {"currentTime", currentTime()}});
   });

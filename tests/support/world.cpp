@@ -17,36 +17,6 @@ Json localized(const std::string& text) {
   return {{"EN-US", text}, {"DE", text}, {"ES", text}, {"FR", text}, {"RU", text}};
 }
 
-// Level 1 walled with free ground inside; levels 2 and 3 blocked throughout.
-Json collisionLevels(int width, int height) {
-  Json levels = Json::array();
-  for (int level = 1; level <= 3; ++level) {
-    Json rows = Json::array();
-    for (int y = 1; y <= height; ++y) {
-      Json row = Json::array();
-      for (int x = 1; x <= width; ++x)
-        row.push_back(level > 1 || x == 1 || y == 1 || x == width || y == height ? 1 : 0);
-      rows.push_back(std::move(row));
-    }
-    levels.push_back(std::move(rows));
-  }
-  return levels;
-}
-
-Json edgeTransition(int id, int x, int height, int direction, int toMap, int toTransition) {
-  return {{"transition_id", id},
-          {"x1", x},
-          {"y1", 2},
-          {"x2", x},
-          {"y2", height - 1},
-          {"layer", 1},
-          {"direction", direction},
-          {"animation", "connect"},
-          {"to_map_id", toMap},
-          {"to_transition_id", toTransition},
-          {"to_layer", 1}};
-}
-
 Json partyEvo(int uniqueId, int evoId, int level) {
   return {{"unique_id", uniqueId}, {"evo_id", evoId},   {"level", level}, {"xp", 0},      {"hp", 20 + level},
           {"hp_left", 20 + level}, {"attacks", {1, 2}}, {"nickname", ""}, {"xp_boost", 0}};
@@ -201,8 +171,7 @@ World World::standard() {
   world.table("catalogAbility")["1"] = {{"ability_id", 1}, {"ability_name", localized("Static")}};
   world.table("catalogQuest")["1"] = {
       {"quest_id", 1}, {"quest_name", localized("First steps")}, {"states", {1}}};
-  world.addMap({.id = 1, .name = "Vexa_Town"}).addMap({.id = 2, .name = "Route_1"}).connectMaps(1, 2);
-  world.addEncounterArea(2, 5, 5, 10, 8);
+  addStandardMaps(world);
   return world;
 }
 
@@ -248,44 +217,6 @@ World& World::addSprite(int id, int width, int height) {
                                      {"sprite_height", height},
                                      {"box_coordinates", spriteBoxes(width, height)},
                                      {"animation_sequence", spriteSequences()}};
-  return *this;
-}
-
-World& World::addMap(const MapSpec& map) {
-  table("mapList")[key(map.id)] = {{"map_id", map.id},           {"display_name", map.name},
-                                   {"width", map.width},         {"height", map.height},
-                                   {"image_version", 1},         {"inside", !map.overworld},
-                                   {"overworld", map.overworld}, {"music", "town"},
-                                   {"stairs", Json::object()},   {"animation_data", Json::array()}};
-  table("transitions")[key(map.id)] = Json::array();
-  table("mapParts")[key(map.id)] = {{"parts", Json::object()}};
-  gameExtras["collisionMap"][key(map.id)] = collisionLevels(map.width, map.height);
-  return *this;
-}
-
-World& World::connectMaps(int west, int east) {
-  const int westWidth = json::getInt(table("mapList")[key(west)], "width");
-  const int westHeight = json::getInt(table("mapList")[key(west)], "height");
-  const int eastHeight = json::getInt(table("mapList")[key(east)], "height");
-  const int westId = west * 100 + east;
-  const int eastId = east * 100 + west;
-  table("transitions")[key(west)].push_back(edgeTransition(westId, westWidth, westHeight, 4, east, eastId));
-  table("transitions")[key(east)].push_back(edgeTransition(eastId, 1, eastHeight, 2, west, westId));
-  // Open the walls where the maps meet.
-  for (const auto& [map, column] : {std::pair{west, westWidth}, std::pair{east, 1}}) {
-    Json& rows = gameExtras["collisionMap"][key(map)][0];
-    for (size_t row = 1; row + 1 < rows.size(); ++row) rows[row][column - 1] = 0;
-  }
-  return *this;
-}
-
-World& World::addEncounterArea(int mapId, int x1, int y1, int x2, int y2) {
-  Json area = Json::object();
-  for (int y = y1; y <= y2; ++y)
-    for (int x = x1; x <= x2; ++x) area[key(y)][key(x)] = 1;
-  Json& areas = table("encounterMap")[key(mapId)];
-  if (!areas.is_array()) areas = Json::array();
-  areas.push_back(std::move(area));
   return *this;
 }
 

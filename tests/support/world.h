@@ -1,4 +1,6 @@
 #pragma once
+#include <array>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -6,16 +8,67 @@
 #include "platform/json.h"
 
 // The fixture world the scripted servers serve: small catalogs, a player and
-// two maps joined at an edge, built in code. Tests that need a variation start
+// four maps drawn from ASCII, built in code. Tests that need a variation start
 // from World::standard() and change it through the add* calls or the tables.
 namespace support {
 
-struct MapSpec {
+// What a character of a map drawing lays on a level: the codes of the
+// level's geo layers from its lowest up, and the tile code they make for a
+// walker stepping down.
+struct LegendEntry {
+  std::vector<int> layers{};
+  int code = 0;
+};
+using Legend = std::map<char, LegendEntry>;
+
+// ' ' no ground, '.' ground, '#' wall, 'X' wall with overlay, ',' tall grass,
+// '*' flowers, '~' shallow water, 'W' deep water, '=' bridge over deep water,
+// 'H' bridge over a wall, 'v' ledge, 'j' '<' '>' '^' jump stones down, left,
+// right and up, 'S' slide, 'h' seat over ground, 'b' bench over ground, 'n'
+// low wall, 'r' rail, '|' stairs (a vertical passage over a wall), 'e' water
+// edge, '+' push path, 'l' lamp ground.
+const Legend& standardLegend();
+
+// The codes a walker steps on plainly; every other code is blocked in the
+// collision matrices the builder emits.
+bool walkerSteps(int code);
+
+// A map drawn per level, top row first, one legend character a tile. Level
+// 1 sets the size (its longest row, its rows); missing tiles have no ground.
+struct DrawnMap {
   int id = 0;
   std::string name{};
-  int width = 20;
-  int height = 15;
-  bool overworld = true;
+  bool overworld = true;  // indoor maps are not
+  bool lights = false;    // the night light images (outdoor maps)
+  std::string music = "town";
+  std::array<std::vector<std::string>, 3> levels{};
+  Legend legend = standardLegend();
+};
+
+// What the builder made of a drawing: the ten geo layers (cell (y - 1) *
+// width + x from 1) and each level's intended tile code.
+struct MapDrawing {
+  int width = 0;
+  int height = 0;
+  bool lights = false;
+  std::array<std::vector<int>, 10> geo{};
+  std::array<std::vector<int>, 3> codes{};
+  int codeAt(int level, int x, int y) const {
+    return codes[static_cast<size_t>(level) - 1][static_cast<size_t>((y - 1) * width + x - 1)];
+  }
+};
+
+// One side of a pair of transitions: a rectangle of tiles on a level of a
+// map, the direction in which the player leaves through it, and its kind.
+struct TransitionEnd {
+  int map = 0;
+  int x1 = 0;
+  int y1 = 0;
+  int x2 = 0;
+  int y2 = 0;
+  int direction = 1;
+  std::string animation = "inside";
+  int layer = 1;
 };
 
 class World {
@@ -35,12 +88,29 @@ class World {
   // A sprite of width x height frames on a 4 x 4 sheet, with boxes per frame and
   // sequences per facing (walk, "_run", "jump-", standing 5).
   World& addSprite(int id, int width, int height);
-  // A map with walls around it, free ground inside, and levels 2 and 3 blocked.
-  World& addMap(const MapSpec& map);
-  // Joins the right edge of map `west` to the left edge of map `east` both ways.
-  World& connectMaps(int west, int east);
+  // A map from its drawing: its entry, an empty transition list and map
+  // parts, its geo and its collision matrices from the legend.
+  World& drawMap(const DrawnMap& map);
+  // Two transitions leading to each other under one new transition id, so
+  // that every lookup of the arrival record names the other one.
+  World& pairTransitions(const TransitionEnd& a, const TransitionEnd& b);
+  // Joins map `to`, lying in `direction` from map `from`, by a "connect"
+  // pair along the shared edge, over the columns (north, south) or rows
+  // (east, west) `first` to `last` of both maps.
+  World& connectMaps(int from, int to, int direction, int first, int last);
   // A rectangle of encounter ground (level 1) on a map.
   World& addEncounterArea(int mapId, int x1, int y1, int x2, int y2);
+  World& addDuelZone(int mapId, int x1, int y1, int x2, int y2);
+  // A "stairs" map part over a column of tiles, leading to levels `down`
+  // and `up`, with overlay frames 1, 2, ... drawn over actors on its tiles.
+  World& addStairs(int mapId, int x, int y1, int y2, int down, int up);
+  // An entry of the map's `animation_data` ({name, x, y, width, height,
+  // frames, sheetWidth, sheetHeight, time, layer}).
+  World& addAnimation(int mapId, const Json& animation);
+  // One cell of a collision matrix in place of the legend's.
+  World& setCollision(int mapId, int level, int x, int y, int value);
+  // The drawing of a map, nullptr for an id not drawn.
+  const MapDrawing* drawing(int mapId) const;
 
   // One stored table ("catalogEvo", "mapList", ...), the other game data
   // (collision maps and tunables), and the player (the join reply's userData).
@@ -54,10 +124,18 @@ class World {
   Json joinReply(const Json& heldVersions, const Json& currentTime) const;
 
  private:
+  Json& mapEntry(int mapId);
+
   Json tables = Json::object();
   Json gameExtras = Json::object();
   Json userData = Json::object();
+  std::map<int, MapDrawing> drawings;
+  int lastTransitionId = 0;
 };
+
+// The four maps of the standard world: 1 (the outdoor start, 30 x 20), 2 east
+// of it, 4 north of 2, and 3 indoors behind doors of map 1.
+void addStandardMaps(World& world);
 
 // The server clock record of a time stamp (seconds, UTC): {h, hours, minutes, timestamp}.
 Json serverTime(long long timestamp);

@@ -1,5 +1,6 @@
 #include "support/world_assets.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <functional>
@@ -42,30 +43,100 @@ const Json* entryOf(const Json& catalog, std::string_view id) {
 
 // ---- maps ----
 
-// Ground with darker walls around it on level 1; levels 2 and 3 and the overlay stay clear but for a mark.
-Records mapFiles(const Json& map, const std::string& id) {
-  const int tiles = 16;
-  const int width = static_cast<int>(json::getInt(map, "width", 20)) * tiles;
-  const int height = static_cast<int>(json::getInt(map, "height", 15)) * tiles;
-  const std::string version = "_ver_" + json::getString(map, "image_version", "1") + ".png";
-  const Color grass = tint(number(id).value_or(1));
-  Records files = Json::array();
-  files.push_back(
-      record(id + "_layer1" + version, pngBytes(width, height, [&](int x, int y) {
-               const bool wall = x < tiles || y < tiles || x >= width - tiles || y >= height - tiles;
-               const bool check = (x / tiles + y / tiles) % 2 == 0;
-               return wall ? Color{90, 90, 96, 255} : check ? grass : Color{grass.g, grass.r, grass.b, 255};
-             })));
-  for (const char* level : {"_layer2", "_layer3"})
-    files.push_back(record(id + level + version, solidPng(width, height, {0, 0, 0, 0})));
-  files.push_back(record(id + "_overlay" + version, solidPng(4 * tiles, tiles, tint(7, 128))));
-  return files;
+constexpr int tile = 16;
+
+// A colour for each family of tile codes; clear where a level has no ground.
+Color codeColor(int code) {
+  switch (code) {
+    case 0:
+      return {0, 0, 0, 0};
+    case 1:
+    case 5:
+    case 30:
+    case 31:
+    case 32:
+      return {90, 90, 96, 255};
+    case 2:
+      return {170, 140, 90, 255};
+    case 3:
+    case 12:
+      return {120, 180, 90, 255};
+    case 4:
+      return {200, 200, 230, 255};
+    case 6:
+      return {40, 120, 40, 255};
+    case 7:
+      return {220, 120, 170, 255};
+    case 9:
+    case 10:
+    case 11:
+    case 28:
+      return {150, 150, 150, 255};
+    case 16:
+      return {30, 60, 160, 255};
+    case 17:
+      return {80, 140, 200, 255};
+    case 18:
+      return {190, 160, 110, 255};
+    case 24:
+    case 25:
+    case 26:
+      return {130, 100, 60, 255};
+    case 27:
+      return {150, 100, 50, 255};
+    case 29:
+      return {90, 160, 220, 255};
+    case 35:
+      return {180, 180, 160, 255};
+    default:
+      return {255, 0, 255, 255};
+  }
 }
 
-// One geo layer of tile codes, nothing on it.
-Json geoData(const Json& map) {
-  const long long cells = json::getInt(map, "width", 20) * json::getInt(map, "height", 15);
-  return {{"1", Json(std::vector<int>(static_cast<size_t>(cells), 0))}};
+// A level's image: a tile a code's colour, with a one-pixel grid over the ground.
+std::string levelImage(const MapDrawing& drawing, int level) {
+  return pngBytes(drawing.width * tile, drawing.height * tile, [&](int x, int y) {
+    Color color = codeColor(drawing.codeAt(level, x / tile + 1, y / tile + 1));
+    if (color.a != 0 && (x % tile == 0 || y % tile == 0))
+      color = {static_cast<std::uint8_t>(color.r * 3 / 4), static_cast<std::uint8_t>(color.g * 3 / 4),
+               static_cast<std::uint8_t>(color.b * 3 / 4), 255};
+    return color;
+  });
+}
+
+bool skippedAnimation(const Json& animation) {
+  const std::string name = json::getString(animation, "name");
+  return name == "lightsTop" || name == "lightsBottom" || name == "defaultOutside";
+}
+
+// An animation's sheet: its frames side by side, each a shade of its own.
+std::string animationSheet(const Json& animation) {
+  const int width = static_cast<int>(json::getInt(animation, "sheetWidth", 1)) * tile;
+  const int height = static_cast<int>(json::getInt(animation, "sheetHeight", 1)) * tile;
+  const int frameWidth = std::max(1, static_cast<int>(json::getInt(animation, "width", 1)) * tile);
+  return pngBytes(width, height, [&](int x, int) { return tint(x / frameWidth + 1, 200); });
+}
+
+// The level images, the overlay sheet, the animation sheets and, for maps
+// with lights, the two night light images.
+Records mapFiles(const World& world, const Json& map, const std::string& id) {
+  const MapDrawing* drawing = world.drawing(static_cast<int>(number(id).value_or(0)));
+  if (drawing == nullptr) return Json::array();
+  const std::string version = "_ver_" + json::getString(map, "image_version", "1") + ".png";
+  Records files = Json::array();
+  for (int level = 1; level <= 3; ++level)
+    files.push_back(record(id + "_layer" + std::to_string(level) + version, levelImage(*drawing, level)));
+  files.push_back(record(id + "_overlay" + version, solidPng(4 * tile, tile, tint(7, 128))));
+  const Json animations = json::getArray(map, "animation_data");
+  for (size_t j = 0; j < animations.size(); ++j)
+    if (!skippedAnimation(animations[j]))
+      files.push_back(
+          record(id + "_sprite" + std::to_string(j + 1) + version, animationSheet(animations[j])));
+  if (drawing->lights)
+    for (const char* part : {"_lights_top", "_lights_bottom"})
+      files.push_back(record(id + part + version,
+                             solidPng(drawing->width * tile, drawing->height * tile, {20, 20, 60, 120})));
+  return files;
 }
 
 // ---- actors and avatar parts ----
@@ -144,10 +215,12 @@ struct TypeFiles {
   std::function<Json(const Json& entry, const std::string& id)> files;
 };
 
-std::optional<TypeFiles> filesOf(const std::string& type) {
-  if (type == "map" || type == "map_live") return TypeFiles{"mapList", mapFiles};
+std::optional<TypeFiles> filesOf(const World& world, const std::string& type) {
+  if (type == "map" || type == "map_live")
+    return TypeFiles{"mapList",
+                     [&world](const Json& map, const std::string& id) { return mapFiles(world, map, id); }};
   if (type == "geoData" || type == "geoDataLive")
-    return TypeFiles{"mapList", [](const Json& map, const std::string&) { return geoData(map); }};
+    return TypeFiles{"mapList", [&world](const Json&, const std::string& id) { return mapGeo(world, id); }};
   if (type == "actor") return TypeFiles{"catalogSprite", spriteFiles};
   if (type == "customization") return TypeFiles{"catalogCustomization", partFiles};
   return std::nullopt;
@@ -189,6 +262,15 @@ void useGeneratedAudio(World& world) {
   if (catalog && catalog->is_object() && !catalog->empty()) world.table("catalogAudio") = *catalog;
 }
 
+Json mapGeo(const World& world, const std::string& id) {
+  const MapDrawing* drawing = world.drawing(static_cast<int>(number(id).value_or(0)));
+  Json layers = Json::object();
+  if (drawing == nullptr) return layers;
+  for (size_t layer = 0; layer < drawing->geo.size(); ++layer)
+    layers[std::to_string(layer + 1)] = drawing->geo[layer];
+  return layers;
+}
+
 Json neededAssets(World& world, const Json& request) {
   const Json held = json::getObject(request, "versions");
   const bool live = json::getBool(request, "liveVersion");
@@ -217,7 +299,7 @@ std::optional<std::string> downloadBody(World& world, const HttpServerRequest& r
   if (type == "audio") return sound(name);
   if (type == "item" && name == type) return json::dump(itemIcons(world.table("catalogItem")));
   if (type == "quest_icon" && name == type) return json::dump(questIcons(world.table("catalogQuest")));
-  const auto kind = filesOf(type);
+  const auto kind = filesOf(world, type);
   if (!kind) return std::nullopt;
   const Json& catalog = world.table(kind->catalog);
   if (request.header("starterpack") == "true") {

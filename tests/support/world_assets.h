@@ -19,6 +19,10 @@ inline constexpr int iconSetVersion = 2;
 // ("testfixture/catalogAudio.json") when the generator made one.
 void useGeneratedAudio(World& world);
 
+// The geo data of a drawn map as the file server sends it: all ten layers
+// keyed by number; empty for a map not drawn.
+Json mapGeo(const World& world, const std::string& id);
+
 // `neededAssets` of "requestAssetsResponse" for a "requestAssets" message: a
 // starter pack of a type the client holds nothing of, otherwise the single
 // maps or files whose version it holds is older, the audio file by file.

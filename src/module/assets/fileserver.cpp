@@ -407,6 +407,7 @@ void loadGeo() {
     auto stored = loadsave::loadTable(name, platform::Folder::documents, Form::encrypted);
     *target = stored && stored->is_object() ? std::move(*stored) : Json::object();
   }
+  data().geoStore.clear();
 }
 
 std::filesystem::path downloadFolder() {

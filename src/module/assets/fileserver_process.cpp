@@ -85,6 +85,7 @@ void mergeGeo(const DownloadEntry& entry) {
     for (const auto& [key, layer] : contents->items())
       if (const auto number = layerNumber(key)) map[std::to_string(*number)] = layer;
   }
+  data().geoStore.clear();  // maps read before now are built again from the merged data
   loadsave::saveTable(target, live ? "world/geoDataLive" : "world/geoData", Folder::documents,
                       loadsave::Form::encrypted);
 }

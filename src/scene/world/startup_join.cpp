@@ -127,8 +127,10 @@ TableSources fillStoredTables(const Json& gameData) {
 void fillReplyOnly(const Json& gameData) {
   Data& d = data();
   d.collisionMap = objectField(gameData, "collisionMap");
-  d.rawCollisionMap = d.collisionMap;
-  d.duelZones = objectField(gameData, "duelZones");
+  d.collisionStore.clear();
+  d.collisionStore.refresh(d.collisionMap);
+  d.duelZones.clear();
+  d.duelZones.merge(objectField(gameData, "duelZones"));
   d.catalogUserTitle = objectField(gameData, "catalogUserTitle");
   d.catalogDailyJobs = objectField(gameData, "catalogDailyJobs");
   d.rankRewards = objectField(gameData, "rankRewards");
@@ -234,6 +236,7 @@ void onJoin(Json& message) {
   if (stored || !sources.missing.empty()) loadsave::saveTable(d.assetVersions, "assetVersions.json");
   if (!sources.missing.empty()) return onUnusableJoin();
   retriedJoin = false;
+  checkTransitionPairs();
   buildEncounterGrids(d.collisionMap);
   console::print("Join: " + std::to_string(sources.sent) + " tables received, " +
                  std::to_string(sources.stored) + " read from local copies");

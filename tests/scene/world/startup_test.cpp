@@ -85,7 +85,8 @@ TEST_F(Startup, TheJoinReplyFillsThePlayerCatalogsAndTunables) {
   EXPECT_EQ(d.playerParty, world.player()["partyRes"]);
   EXPECT_EQ(d.evoCatalog, world.table("catalogEvo"));
   EXPECT_EQ(d.audioCatalogName["route"]["audio_id"], 2);
-  EXPECT_EQ(d.rawCollisionMap, d.collisionMap);
+  ASSERT_NE(d.collisionStore.matrix(2, 1), nullptr);
+  EXPECT_EQ(d.collisionStore.matrix(2, 1)->size(), (MapSize{20, 15}));
   EXPECT_EQ(d.runTime, 5);
   EXPECT_EQ(d.wildMonSpeed, 400);
   EXPECT_EQ(d.currentTime, h.servers().currentTime());
