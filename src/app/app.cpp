@@ -24,6 +24,7 @@
 #include "platform/sdl/sdl_backend.h"
 #include "platform/services.h"
 #include "scene/world/startup_entry.h"
+#include "scene/world/world_slots.h"
 
 namespace {
 
@@ -128,6 +129,7 @@ void runFrameLoop(platform::Runtime& runtime, long long frames, Backends& backen
 void closeScreens() {
   hooks::removeStatusBox();
   textbox_slots::close();
+  world_slots::close();
   std::vector<std::shared_ptr<Menu>>& menus = data().menus;
   while (!menus.empty()) {
     const std::shared_ptr<Menu> last = std::move(menus.back());
@@ -154,6 +156,7 @@ int runClient(const Options& options) {
   toolkit_slots::install();
   hooks::slots().world.roadChoice = startup::roadChoice;
   textbox_slots::install();
+  world_slots::install();
   register_slots::install();
   const auto content = boot::start(boot::config::systemMachine(backends.monitorWindow()), bootHooks());
   if (!content) return 1;

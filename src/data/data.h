@@ -25,6 +25,7 @@
 namespace platform {
 struct ImageSheet;
 }
+class map_manager;
 
 // What getTimeFromTimestamps gives: minutes, seconds as two digits, and the
 // milliseconds as written (three digits, fewer below one second).
@@ -143,6 +144,9 @@ struct Data {
   std::map<MapId, MapPos> mapPos;  // the placed maps
   std::map<MapId, CollisionFreeLevels> collisionLessMap;
   TileList tileList;
+  std::map<MapId, std::vector<platform::PathGrid>> gridLess;  // over collisionLessMap, levels 1 to 3
+  std::shared_ptr<map_manager> mapManager;
+  bool firstStep = false;  // from a map load until the player's first plain step
 
   // ---- gateway and login ----
   Json serverData = Json::object();  // serverRecord by server id

@@ -61,6 +61,10 @@ const Json* byMapId(const Json& table, MapId id) {
   return nullptr;
 }
 
+Json* byMapId(Json& table, MapId id) {
+  return const_cast<Json*>(byMapId(std::as_const(table), id));
+}
+
 const Json* mapEntry(MapId id) {
   const Json* entry = byMapId(data().mapList, id);
   return entry != nullptr && entry->is_object() ? entry : nullptr;

@@ -39,6 +39,7 @@ std::string mapKey(MapId id);
 // The entry of a table keyed by map id text ("transitions", "encounterMap",
 // "geo", ...): the key in its plain form, else any key naming the same number.
 const Json* byMapId(const Json& table, MapId id);
+Json* byMapId(Json& table, MapId id);
 
 // The map's entry of `mapList`, or nullptr.
 const Json* mapEntry(MapId id);

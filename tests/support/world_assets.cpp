@@ -271,6 +271,16 @@ Json mapGeo(const World& world, const std::string& id) {
   return layers;
 }
 
+void writeMapImages(World& world, const std::filesystem::path& folder) {
+  files::createFolder(folder);
+  const Json& maps = world.table("mapList");
+  for (const auto& [id, map] : maps.items())
+    for (const Json& file : mapFiles(world, map, id)) {
+      const auto bytes = platform::crypto::base64Decode(json::getString(file, "fileData"));
+      if (bytes) files::writeText(folder / json::getString(file, "filename"), *bytes);
+    }
+}
+
 Json neededAssets(World& world, const Json& request) {
   const Json held = json::getObject(request, "versions");
   const bool live = json::getBool(request, "liveVersion");

@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -22,6 +23,9 @@ void useGeneratedAudio(World& world);
 // The geo data of a drawn map as the file server sends it: all ten layers
 // keyed by number; empty for a map not drawn.
 Json mapGeo(const World& world, const std::string& id);
+
+// The map images of every drawn map (the "map" download), written into `folder`.
+void writeMapImages(World& world, const std::filesystem::path& folder);
 
 // `neededAssets` of "requestAssetsResponse" for a "requestAssets" message: a
 // starter pack of a type the client holds nothing of, otherwise the single

@@ -1,0 +1,117 @@
+#pragma once
+// The map manager: the world plane and the maps laid out in it.
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "data/world_records.h"
+#include "module/net/socket_manager.h"
+#include "platform/display.h"
+#include "platform/handle.h"
+#include "platform/path_finder.h"
+
+namespace platform {
+struct ImageSheet;
+}
+
+// What the manager built of one map.
+struct MapDisplay {
+  int width = 0;
+  int height = 0;
+  // The level groups (at the map's offset) and each level's row groups (index row - 1).
+  std::array<platform::Handle<platform::Group>, 3> levelGroups{};
+  std::array<std::vector<platform::Handle<platform::Group>>, 3> rowGroups{};
+  platform::Handle<platform::Group> lightLayer;
+  std::array<platform::Handle<platform::Image>, 3> images{};
+  std::vector<platform::Handle<platform::Sprite>> sprites;
+  platform::Handle<platform::Image> lightTop;
+  platform::Handle<platform::Image> lightBottom;
+  std::shared_ptr<const platform::ImageSheet> overlaySheet;
+  // Levels 1 to 3: blocked by the map and by actors, and by the map only.
+  std::vector<platform::PathGrid> grid;
+  std::vector<platform::PathGrid> gridActorLess;
+};
+
+struct MapManagerOptions {};
+
+class map_manager;
+
+// What later parts of the world fill: the map changes' unloading, showing
+// and fade, and the player's creation on a full load. Empty slots are skipped.
+struct MapManagerSlots {
+  std::function<void()> unloadMap;
+  std::function<void(MapId)> showImages;
+  std::function<void(MapId)> handleMapFade;
+  std::function<void(map_manager&)> createPlayer;
+};
+MapManagerSlots& mapManagerSlots();
+
+// Whether `getMoreGameData` asks even for a map whose matrices are held.
+enum class Refresh { always, whenMissing };
+
+// The world plane: the maps laid side by side at their offsets in one tile
+// plane, their level images, depth rows, animations and night lights, their
+// path grids and transition entries, and the black cover of map changes.
+class map_manager {
+ public:
+  static constexpr int layerCount = 15;
+
+  static std::unique_ptr<map_manager> create(MapManagerOptions options = {},
+                                             platform::Group* parent = nullptr);
+  ~map_manager();
+  map_manager(const map_manager&) = delete;
+  map_manager& operator=(const map_manager&) = delete;
+
+  // Builds a placed map (its `mapPos` entry holds the offset): display,
+  // grids and transition entries. False for a map that cannot be placed.
+  bool callImages(MapId id);
+  // Places `neighbour` next to `base` through the base's transition `index`;
+  // moves its display when it is built. False when the pair cannot be found.
+  bool positionMap(MapId base, MapId neighbour, std::size_t index);
+  // Fetches the map's collision data and duel zones, then continues.
+  void getMoreGameData(MapId id, MapId comeFromMapId, Refresh refresh, std::function<void()> continuation);
+  // Requests the map's collision data, places it next to `base` and builds it.
+  void appendMap(MapId id, MapId base, std::function<void()> callback);
+  // The full load of a map and its direct neighbours, with the cover on.
+  void loadMap(MapId id, std::function<void()> callback = {});
+  void buildCollisionFreeMap(MapId id);
+  void setTransitions(MapId id);
+  // The ids of the maps whose level-1 image shows.
+  std::vector<MapId> getLoadedMaps() const;
+  // The plane point at the centre of the screen.
+  platform::Point getCameraPosition() const;
+  // Shows (night) or hides (day) the light images of a shown outdoor map.
+  void showLights(MapId id, bool night);
+  // Removes every map's display, empties `loadedMaps` and `mapPos`, then `remove`.
+  void clearAllMaps();
+  // Removes everything the manager made and clears `mapManager` of the record.
+  void remove();
+
+  double scale = 1;
+  platform::Handle<platform::Group> group;
+  platform::Handle<platform::Group> innerGroup;
+  platform::Handle<platform::Group> hudGroup;
+  platform::Handle<platform::Group> buttonsGroup;
+  std::array<platform::Handle<platform::Group>, layerCount> layerList{};  // layer n at n - 1
+  platform::Handle<platform::Rect> blackFront;
+  bool eventControlled = false;  // of the cover: a script holds it on
+  std::map<MapId, MapDisplay> loadedMaps;
+  bool firstStart = true;
+
+ private:
+  map_manager() = default;
+  // Removes the display the manager made and its reply handler.
+  void release();
+  void buildLevels(MapId id, MapDisplay& map, TilePos offset, const std::string& version);
+  void buildAnimations(MapId id, MapDisplay& map, const Json& entry);
+  void buildLights(MapId id, MapDisplay& map, TilePos offset, const Json& entry);
+  void moveDisplay(MapDisplay& map, TilePos offset);
+  // The map and its direct neighbours by "connect" records, the new ones placed.
+  std::vector<MapId> gatherNeighbours(MapId id);
+
+  HandlerToken collisionReply;
+};

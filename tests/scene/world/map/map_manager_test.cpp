@@ -1,0 +1,189 @@
+// The world plane: maps placed by their transition pairs, built into level
+// groups, depth rows, animations and lights, and cleared again.
+#include "scene/world/map/map_manager.h"
+
+#include <gtest/gtest.h>
+
+#include "data/data.h"
+#include "module/hooks.h"
+#include "module/textbox/textboxClass.h"
+#include "platform/files.h"
+#include "platform/runtime_fixture.h"
+#include "platform/temp_folder.h"
+#include "scene/world/world_slots.h"
+#include "support/world.h"
+#include "support/world_assets.h"
+
+namespace {
+
+namespace files = platform::files;
+
+class MapManager : public RuntimeTest {
+ protected:
+  void SetUp() override {
+    resetData();
+    files::setFolder(platform::Folder::documents, documents.path());
+    support::writeMapImages(world, documents.path() / "world/map");
+    d.contentWidth = 240;
+    d.contentHeight = 160;
+    d.resetDisplayInfo();
+    d.currentTime = {{"h", 12}, {"hours", "12"}};
+    useWorld();
+  }
+  void TearDown() override {
+    d.mapManager.reset();
+    files::resetFolders();
+    resetData();
+  }
+  void useWorld() {
+    d.mapList = world.table("mapList");
+    d.transitions = world.table("transitions");
+    d.collisionStore.refresh(world.extras()["collisionMap"]);
+  }
+  map_manager& manager() {
+    if (!d.mapManager) d.mapManager = map_manager::create();
+    return *d.mapManager;
+  }
+  static Json edge(int id, int x1, int y1, int direction, int toMap, int toId) {
+    return {{"transition_id", id},
+            {"x1", x1},
+            {"y1", y1},
+            {"x2", x1},
+            {"y2", y1},
+            {"direction", direction},
+            {"animation", "connect"},
+            {"to_map_id", toMap},
+            {"to_transition_id", toId}};
+  }
+
+  TempFolder documents;
+  support::World world = support::World::standard();
+  Data& d = data();
+};
+
+}  // namespace
+
+TEST_F(MapManager, ANeighbourLiesOneTileBeyondTheDepartureInItsDirection) {
+  struct Case {
+    Json departure;
+    Json arrival;
+    TilePos offset;
+  };
+  const std::vector<Case> cases = {
+      {edge(1, 10, 20, 1, 11, 7), edge(7, 4, 1, 3, 10, 1), {6, 20}},  // the worked example
+      {edge(1, 30, 8, 4, 11, 7), edge(7, 1, 8, 2, 10, 1), {30, 0}},
+      {edge(1, 1, 8, 2, 11, 7), edge(7, 20, 8, 4, 10, 1), {-20, 0}},
+      {edge(1, 5, 1, 3, 11, 7), edge(7, 5, 12, 1, 10, 1), {0, -12}},
+  };
+  d.mapList = {{"10", {{"width", 30}, {"height", 20}}}, {"11", {{"width", 20}, {"height", 12}}}};
+  for (const Case& c : cases) {
+    d.transitions = {{"10", Json::array({c.departure})},
+                     {"11", Json::array({edge(3, 1, 1, 1, 12, 3), c.arrival})}};
+    d.mapPos = {{10, MapPos{}}};
+    ASSERT_TRUE(manager().positionMap(10, 11, 0));
+    EXPECT_EQ(d.mapPos[11].x, c.offset.x) << c.departure;
+    EXPECT_EQ(d.mapPos[11].y, c.offset.y) << c.departure;
+    EXPECT_EQ(d.mapPos[11].width, 20);
+  }
+  d.transitions["11"] = Json::array();
+  EXPECT_FALSE(manager().positionMap(10, 11, 0));
+}
+
+TEST_F(MapManager, AFullLoadBuildsTheMapAndItsNeighbourSideBySide) {
+  // A second "connect" record to map 2 lower on the edge: gathered once, placed by the first.
+  Json second = d.transitions["1"][0];
+  second["y1"] = 12;
+  d.transitions["1"].push_back(second);
+  map_manager& m = manager();
+  m.loadMap(1);
+  EXPECT_EQ(m.blackFront->alpha, 1);
+  ASSERT_EQ(m.loadedMaps.size(), 2u);
+  EXPECT_EQ(d.mapPos[2].x, 30);
+  EXPECT_EQ(d.mapPos[2].y, 0);
+  const MapDisplay& one = m.loadedMaps.at(1);
+  const MapDisplay& two = m.loadedMaps.at(2);
+  EXPECT_EQ(two.levelGroups[0]->x, 480);
+  EXPECT_EQ(two.levelGroups[2]->y, 0);
+  EXPECT_EQ(one.images[0]->contentBounds().xMax - one.images[0]->contentBounds().xMin, 480);
+  for (int level = 0; level < 3; ++level) {
+    EXPECT_EQ(one.rowGroups[level].size(), 20u);
+    EXPECT_EQ(two.rowGroups[level].size(), 15u);
+    EXPECT_EQ(m.layerList[2 * level + 1]->numChildren(), 35u);
+  }
+  // Map 2 was built later: its first row lies above map 1's last.
+  const platform::Group& rows = *m.layerList[1];
+  EXPECT_EQ(&rows.child(19), one.rowGroups[0][19].get());
+  EXPECT_EQ(&rows.child(20), two.rowGroups[0][0].get());
+  // "defaultOutside" is no animation but counts in the sheet's name.
+  ASSERT_EQ(one.sprites.size(), 1u);
+  EXPECT_TRUE(one.sprites[0]->sheet->path.ends_with("1_sprite2_ver_1.png"));
+  EXPECT_TRUE(one.sprites[0]->isPlaying());
+  // By day the lights are built hidden; map 2 has none.
+  ASSERT_TRUE(one.lightTop);
+  EXPECT_FALSE(one.lightTop->isVisible);
+  EXPECT_FALSE(one.lightBottom->isVisible);
+  EXPECT_FALSE(two.lightTop);
+  EXPECT_EQ(m.getLoadedMaps(), (std::vector<MapId>{1, 2}));
+  EXPECT_EQ(d.sheets.count(one.overlaySheet->path), 1u);
+}
+
+TEST_F(MapManager, AnIndoorMapHasNoLightsAndTransitionsEnterTheRegistry) {
+  map_manager& m = manager();
+  d.currentTime = {{"h", 22}, {"hours", "22"}};
+  m.loadMap(3);
+  ASSERT_EQ(m.loadedMaps.size(), 1u);
+  EXPECT_FALSE(m.loadedMaps.at(3).lightTop);
+  const auto* entries = d.tileList.entries({.map = 3, .level = 1, .row = 8, .column = 5});
+  ASSERT_NE(entries, nullptr);
+  ASSERT_EQ(entries->size(), 1u);
+  const Json* door = entries->front().reference.transition();
+  ASSERT_NE(door, nullptr);
+  EXPECT_EQ(json::getString(*door, "animation"), "inside");
+  EXPECT_EQ(json::getInt(*door, "num", -1), 0);
+  EXPECT_EQ(json::getInt(d.transitions["3"][2], "num", -1), 2);
+  // Building again does not register the rectangles twice.
+  m.setTransitions(3);
+  EXPECT_EQ(d.tileList.entries({.map = 3, .level = 1, .row = 8, .column = 5})->size(), 1u);
+}
+
+TEST_F(MapManager, GridsSeeMarksAndRefreshesAndTheFreeGridIsFree) {
+  map_manager& m = manager();
+  m.loadMap(1);
+  const MapDisplay& one = m.loadedMaps.at(1);
+  EXPECT_TRUE(one.grid[0].isWalkable({10, 8}));
+  d.collisionStore.matrix(1, 1)->set(10, 8, 1);  // an actor's mark
+  EXPECT_FALSE(one.grid[0].isWalkable({10, 8}));
+  EXPECT_TRUE(one.gridActorLess[0].isWalkable({10, 8}));
+  EXPECT_FALSE(one.grid[0].isWalkable({1, 1}));
+  ASSERT_EQ(d.gridLess[1].size(), 3u);
+  EXPECT_TRUE(d.gridLess[1][0].isWalkable({1, 1}));
+}
+
+TEST_F(MapManager, ClearingTakesAwayEverythingTheManagerMade) {
+  const size_t before = stage.numChildren();
+  map_manager& m = manager();
+  m.loadMap(1);
+  EXPECT_GT(stage.numChildren(), before);
+  m.clearAllMaps();
+  EXPECT_EQ(stage.numChildren(), before);
+  EXPECT_TRUE(d.mapPos.empty());
+  EXPECT_EQ(d.mapManager, nullptr);
+}
+
+TEST_F(MapManager, TheSessionSlotsReachTheManagerWhileThereIsOne) {
+  world_slots::install();
+  const size_t before = stage.numChildren();
+  EXPECT_FALSE(hooks::slots().tick.hasMapManager());
+  EXPECT_EQ(bubbleWorld().getCameraPosition(), std::nullopt);
+  manager().loadMap(1);
+  manager().eventControlled = true;
+  EXPECT_TRUE(hooks::slots().tick.hasMapManager());
+  manager().innerGroup->x = -40;
+  EXPECT_EQ(bubbleWorld().getCameraPosition(), (platform::Point{160, 80}));
+  hooks::slots().world.clearAllMaps();
+  EXPECT_EQ(d.mapManager, nullptr);
+  EXPECT_EQ(stage.numChildren(), before);
+  hooks::slots().world.clearAllMaps();  // nothing to clear
+  hooks::slots() = {};
+  bubbleWorld() = {};
+}
