@@ -40,10 +40,13 @@ class ShotScene : public SdlScene {
   void capture(const std::string& name, int waitFrames = 1, const char* copiesVariable = nullptr,
                const std::filesystem::path& into = {}) {
     frames(waitFrames);
-    const std::filesystem::path file = (into.empty() ? folder.path() : into) / (name + ".png");
+    // A second renderer's run of the same test saves beside the first, never over it.
+    const char* renderer = std::getenv("VEXMORA_TEST_RENDERER");
+    const std::string base = renderer != nullptr && *renderer != '\0' ? name + "_" + renderer : name;
+    const std::filesystem::path file = (into.empty() ? folder.path() : into) / (base + ".png");
     ASSERT_TRUE(platform::screenCapture().saveFrame(file));
     if (const char* copies = copiesVariable ? std::getenv(copiesVariable) : nullptr)
-      platform::screenCapture().saveFrame(std::filesystem::path(copies) / (name + ".png"));
+      platform::screenCapture().saveFrame(std::filesystem::path(copies) / (base + ".png"));
     freeShot();
     shot = loadArgb(file);
     ASSERT_NE(shot, nullptr);
