@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "data/data.h"
+#include "module/gui/widget.h"
 #include "module/net/client.h"
 #include "module/timeModule.h"
 #include "platform/console.h"
@@ -80,16 +81,6 @@ std::optional<std::size_t> pairedIndex(MapId id, MapId base) {
 
 bool exists(const std::optional<std::string>& path) {
   return path && files::isFile(*path);
-}
-
-// A leaf placed by its top-left corner.
-template <class T>
-T* topLeft(T* object, double x, double y) {
-  object->anchorX = 0;
-  object->anchorY = 0;
-  object->x = x;
-  object->y = y;
-  return object;
 }
 
 // Geo layers below 5 draw on level 1, 5 to 7 on level 2, the rest on level 3.
@@ -202,7 +193,7 @@ void map_manager::buildLevels(MapId id, MapDisplay& map, TilePos offset, const s
     levelGroup->y = offset.y * tile;
     map.levelGroups[k] = levelGroup;
     const auto path = mapImage(mapKey(id) + "_layer" + std::to_string(level) + version);
-    map.images[k] = topLeft(
+    map.images[k] = widget::atTopLeft(
         platform::newImageRect(levelGroup, path.value_or(""), map.width * tile, map.height * tile), 0, 0);
     Group* rows = layerList[static_cast<std::size_t>(imageLayer(level))].get();
     for (int row = 1; row <= map.height; ++row) map.rowGroups[k].push_back(platform::newGroup(rows));
@@ -237,8 +228,8 @@ void map_manager::buildAnimations(MapId id, MapDisplay& map, const Json& entry) 
                                   .count = static_cast<int>(frames),
                                   .time = json::getNumber(animation, "time")};
     platform::Sprite* sprite = platform::newSprite(levelGroup, std::move(sheet), {loop});
-    topLeft(sprite, static_cast<double>((json::getInt(animation, "x", 1) - 1) * tile),
-            static_cast<double>((json::getInt(animation, "y", 1) - 1) * tile));
+    widget::atTopLeft(sprite, static_cast<double>((json::getInt(animation, "x", 1) - 1) * tile),
+                      static_cast<double>((json::getInt(animation, "y", 1) - 1) * tile));
     sprite->play();
     map.sprites.push_back(sprite);
   }
@@ -253,8 +244,8 @@ void map_manager::buildLights(MapId id, MapDisplay& map, TilePos offset, const J
     const auto path = mapImage(mapKey(id) + part + version);
     if (!exists(path)) return nullptr;
     platform::Image* image =
-        topLeft(platform::newImageRect(parent, *path, map.width * tile, map.height * tile), offset.x * tile,
-                offset.y * tile);
+        widget::atTopLeft(platform::newImageRect(parent, *path, map.width * tile, map.height * tile),
+                          offset.x * tile, offset.y * tile);
     image->isVisible = !day;
     return image;
   };
