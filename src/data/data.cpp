@@ -125,6 +125,13 @@ bool Data::checkName(std::string_view name) const {
   return ::checkName(name, badWords);
 }
 
+WorldActor* Actors::character(MapId map, long long id) const {
+  const auto onMap = characters.find(map);
+  if (onMap == characters.end()) return nullptr;
+  const auto found = onMap->second.find(id);
+  return found != onMap->second.end() ? found->second.get() : nullptr;
+}
+
 void Data::loadInventoryData(const Json& rows) {
   userInventory = Json::object();
   userEggInventory = Json::object();

@@ -14,6 +14,7 @@
 #include "data/screens.h"
 #include "data/sound.h"
 #include "data/tileList.h"
+#include "data/world_actor.h"
 #include "data/world_records.h"
 #include "data/world_stores.h"
 #include "platform/handle.h"
@@ -56,10 +57,16 @@ struct EncounterCells {
   }
 };
 
-// The actor registry. So far what the sound service reads: the own avatar,
-// whose place is where the player hears world sounds from.
+// The actor registry as the sound service and the map manager read it: the
+// own avatar (where the player hears world sounds from and the camera's
+// usual focus), the own follower, and the characters of each map by actor
+// id. Refers to the actors without keeping them.
 struct Actors {
-  platform::Handle<SoundActor> player;
+  platform::Handle<WorldActor> player;
+  platform::Handle<WorldActor> follower;
+  std::map<MapId, std::map<long long, platform::Handle<WorldActor>>> characters;
+  // The character of that map, or nullptr.
+  WorldActor* character(MapId map, long long id) const;
 };
 
 // The shared game-state record: one per process, alive for the whole run.

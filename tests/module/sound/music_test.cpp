@@ -178,7 +178,7 @@ TEST_F(MusicTest, VolumesComeFromThePreferencesOrAreHalfWithoutThem) {
 
 class PositionedSoundTest : public MusicTest {
  protected:
-  SoundActor player;
+  WorldActor player;
   SoundActor source;
 
   void SetUp() override {

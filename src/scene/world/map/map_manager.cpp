@@ -149,6 +149,7 @@ map_manager::~map_manager() {
 
 void map_manager::release() {
   collisionReply.reset();
+  cameraGlide.reset();
   if (Group* outer = group.get()) outer->removeSelf();
   if (platform::Rect* cover = blackFront.get()) cover->removeSelf();
 }
@@ -375,7 +376,8 @@ void map_manager::appendMap(MapId id, MapId base, std::function<void()> callback
   });
 }
 
-void map_manager::loadMap(MapId id, std::function<void()> callback) {
+void map_manager::loadMap(MapId id, const CameraOptions& camera, std::function<void()> callback,
+                          bool inOutChange) {
   Data& d = data();
   d.firstStep = true;
   if (platform::Rect* cover = blackFront.get()) {
@@ -401,10 +403,17 @@ void map_manager::loadMap(MapId id, std::function<void()> callback) {
       callImages(map);
     }
   }
-  if (slots.createPlayer) slots.createPlayer(*this);
+  if (slots.createPlayer) slots.createPlayer(*this, inOutChange);
   firstStart = false;
   if (slots.handleMapFade) slots.handleMapFade(id);
+  placeCamera(camera);
   if (callback) callback();
+}
+
+void map_manager::placeCamera(const CameraOptions& camera) {
+  if (camera.camOnNpc && camera.camOnX && camera.camOnY)
+    return moveCameraTo(*camera.camOnNpc, 0, *camera.camOnX, *camera.camOnY, camera.follow);
+  setCameraFocus(data().actors.player.get());
 }
 
 std::vector<MapId> map_manager::gatherNeighbours(MapId id) {
@@ -459,12 +468,4 @@ void map_manager::remove() {
 MapManagerSlots& mapManagerSlots() {
   static MapManagerSlots slots;
   return slots;
-}
-
-platform::Point map_manager::getCameraPosition() const {
-  const Data& d = data();
-  const Group* plane = innerGroup.get();
-  const double x = plane != nullptr ? plane->x : 0;
-  const double y = plane != nullptr ? plane->y : 0;
-  return {d.contentWidth / 2 / scale - x, d.contentHeight / 2 / scale - y};
 }

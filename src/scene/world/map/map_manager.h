@@ -8,11 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "data/world_actor.h"
 #include "data/world_records.h"
 #include "module/net/socket_manager.h"
 #include "platform/display.h"
 #include "platform/handle.h"
 #include "platform/path_finder.h"
+#include "platform/transition.h"
 
 namespace platform {
 struct ImageSheet;
@@ -38,15 +40,30 @@ struct MapDisplay {
 
 struct MapManagerOptions {};
 
+// Where a full load puts the camera: with all three of `camOnNpc`, `camOnX`
+// and `camOnY` a jump to that target (as `moveCameraTo` names it), else the
+// player.
+struct CameraOptions {
+  std::optional<std::string> camOnNpc{};
+  std::optional<double> camOnX{};
+  std::optional<double> camOnY{};
+  bool follow = false;
+};
+
+// The camera glide's duration in ms; nothing for the one worked out from
+// the distance ("auto", "" or none), 0 for a jump.
+using CameraTime = std::optional<double>;
+
 class map_manager;
 
 // What later parts of the world fill: the map changes' unloading, showing
-// and fade, and the player's creation on a full load. Empty slots are skipped.
+// and fade, and the player's creation on a full load (with the load's
+// `inOutChange`). Empty slots are skipped.
 struct MapManagerSlots {
   std::function<void()> unloadMap;
   std::function<void(MapId)> showImages;
   std::function<void(MapId)> handleMapFade;
-  std::function<void(map_manager&)> createPlayer;
+  std::function<void(map_manager&, bool inOutChange)> createPlayer;
 };
 MapManagerSlots& mapManagerSlots();
 
@@ -76,14 +93,26 @@ class map_manager {
   void getMoreGameData(MapId id, MapId comeFromMapId, Refresh refresh, std::function<void()> continuation);
   // Requests the map's collision data, places it next to `base` and builds it.
   void appendMap(MapId id, MapId base, std::function<void()> callback);
-  // The full load of a map and its direct neighbours, with the cover on.
-  void loadMap(MapId id, std::function<void()> callback = {});
+  // The full load of a map and its direct neighbours, with the cover on
+  // (the caller turns it off); the player is created and the camera placed.
+  void loadMap(MapId id, const CameraOptions& camera = {}, std::function<void()> callback = {},
+               bool inOutChange = false);
   void buildCollisionFreeMap(MapId id);
   void setTransitions(MapId id);
   // The ids of the maps whose level-1 image shows.
   std::vector<MapId> getLoadedMaps() const;
   // The plane point at the centre of the screen.
   platform::Point getCameraPosition() const;
+  // Centres the view on the actor and follows it; nullptr clears the focus
+  // and leaves the view. The actor already followed changes nothing.
+  void setCameraFocus(WorldActor* actor);
+  // Glides (or with time 0 jumps) the view to the target: "player",
+  // "follower", a character's id on the player's map, or "" for the tile
+  // (plusX, plusY) of the player's map; otherwise the offsets in tiles are
+  // added to the actor's place. With `follow` and a target the camera then
+  // follows it. The callback runs at the end, also when the target is missing.
+  void moveCameraTo(const std::string& target, CameraTime time, double plusX, double plusY, bool follow,
+                    std::function<void()> callback = {});
   // Shows (night) or hides (day) the light images of a shown outdoor map.
   void showLights(MapId id, bool night);
   // Removes every map's display, empties `loadedMaps` and `mapPos`, then `remove`.
@@ -101,6 +130,7 @@ class map_manager {
   bool eventControlled = false;  // of the cover: a script holds it on
   std::map<MapId, MapDisplay> loadedMaps;
   bool firstStart = true;
+  platform::Handle<WorldActor> cameraFocus;  // the actor the camera follows, if any
 
  private:
   map_manager() = default;
@@ -112,6 +142,12 @@ class map_manager {
   void moveDisplay(MapDisplay& map, TilePos offset);
   // The map and its direct neighbours by "connect" records, the new ones placed.
   std::vector<MapId> gatherNeighbours(MapId id);
+  // The screen centre in plane units.
+  platform::Point screenCentre() const;
+  // Moves the view so that the plane point lies at the screen centre.
+  void centreOn(platform::Point point);
+  void placeCamera(const CameraOptions& camera);
 
   HandlerToken collisionReply;
+  platform::ScopedTransition cameraGlide;
 };

@@ -4,64 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "data/data.h"
+#include "map_fixture.h"
 #include "module/hooks.h"
 #include "module/textbox/textboxClass.h"
-#include "platform/files.h"
-#include "platform/runtime_fixture.h"
-#include "platform/temp_folder.h"
 #include "scene/world/world_slots.h"
-#include "support/world.h"
-#include "support/world_assets.h"
-
-namespace {
-
-namespace files = platform::files;
-
-class MapManager : public RuntimeTest {
- protected:
-  void SetUp() override {
-    resetData();
-    files::setFolder(platform::Folder::documents, documents.path());
-    support::writeMapImages(world, documents.path() / "world/map");
-    d.contentWidth = 240;
-    d.contentHeight = 160;
-    d.resetDisplayInfo();
-    d.currentTime = {{"h", 12}, {"hours", "12"}};
-    useWorld();
-  }
-  void TearDown() override {
-    d.mapManager.reset();
-    files::resetFolders();
-    resetData();
-  }
-  void useWorld() {
-    d.mapList = world.table("mapList");
-    d.transitions = world.table("transitions");
-    d.collisionStore.refresh(world.extras()["collisionMap"]);
-  }
-  map_manager& manager() {
-    if (!d.mapManager) d.mapManager = map_manager::create();
-    return *d.mapManager;
-  }
-  static Json edge(int id, int x1, int y1, int direction, int toMap, int toId) {
-    return {{"transition_id", id},
-            {"x1", x1},
-            {"y1", y1},
-            {"x2", x1},
-            {"y2", y1},
-            {"direction", direction},
-            {"animation", "connect"},
-            {"to_map_id", toMap},
-            {"to_transition_id", toId}};
-  }
-
-  TempFolder documents;
-  support::World world = support::World::standard();
-  Data& d = data();
-};
-
-}  // namespace
 
 TEST_F(MapManager, ANeighbourLiesOneTileBeyondTheDepartureInItsDirection) {
   struct Case {
