@@ -147,6 +147,13 @@ void TestServers::installGame() {
                {"collisionMap", ofMap("collisionMap")},
                {"duelZones", ofMap("duelZones")}});
   });
+  // The fixture world has no characters yet: every time of day brings none.
+  game.on("dayNightChange", [](Peer& peer, const Json&) {
+    const Json none = {{"actorList", Json::object()}, {"eventList", Json::object()}};
+    Json fresh = none;
+    fresh.update({{"randomDrops", Json::array()}, {"healStation", Json::array()}});
+    peer.send({{"action", "dayNightChange"}, {"freshActorData", fresh}, {"loadAlways", none}});
+  });
   game.on("keepAlive", [this](Peer& peer, const Json&) {
     peer.send({{"action", "keepAlive"}, {"currentTime", currentTime()}});
   });

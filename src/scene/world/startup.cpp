@@ -17,6 +17,7 @@ void clearPreviousWorld() {
   d.wildDuelSent = false;
   d.rageDuelSent = false;
   d.doorCallSent = false;
+  d.inDayNightChange = false;  // a switch whose reply went with the old link
   d.geoStore.clear();
   hooks::call(world.removeTextbox);
   d.clearTimers();

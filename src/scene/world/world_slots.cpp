@@ -1,6 +1,6 @@
 // The map manager's slots in the session: clearing the maps at a new
-// start-up, the tick's question whether a world runs, and the camera the
-// dialog boxes place themselves by.
+// start-up, the tick's question whether a world runs and its day and night
+// switch, and the camera the dialog boxes place themselves by.
 #include "scene/world/world_slots.h"
 
 #include <memory>
@@ -25,6 +25,9 @@ void clearAllMaps() {
 void install() {
   hooks::slots().world.clearAllMaps = clearAllMaps;
   hooks::slots().tick.hasMapManager = [] { return data().mapManager != nullptr; };
+  hooks::slots().tick.checkForDayNightChange = [](const std::string& mode) {
+    if (const std::shared_ptr<map_manager> manager = data().mapManager) manager->checkForDayNightChange(mode);
+  };
   bubbleWorld().getCameraPosition = []() -> std::optional<platform::Point> {
     if (const std::shared_ptr<map_manager> manager = data().mapManager) return manager->getCameraPosition();
     return std::nullopt;

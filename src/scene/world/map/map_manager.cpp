@@ -149,6 +149,7 @@ map_manager::~map_manager() {
 
 void map_manager::release() {
   collisionReply.reset();
+  dayNightReply.reset();
   cameraGlide.reset();
   if (Group* outer = group.get()) outer->removeSelf();
   if (platform::Rect* cover = blackFront.get()) cover->removeSelf();

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/world_actor.h"
@@ -57,13 +58,22 @@ using CameraTime = std::optional<double>;
 class map_manager;
 
 // What later parts of the world fill: the map changes' unloading, showing
-// and fade, and the player's creation on a full load (with the load's
-// `inOutChange`). Empty slots are skipped.
+// and fade, the player's creation on a full load (with the load's
+// `inOutChange`), the HUD's fade, and the actor loaders the day and night
+// switch reloads through. Empty slots are skipped.
 struct MapManagerSlots {
   std::function<void()> unloadMap;
   std::function<void(MapId)> showImages;
   std::function<void(MapId)> handleMapFade;
   std::function<void(map_manager&, bool inOutChange)> createPlayer;
+  std::function<void(std::string_view mode)> fadeHud;  // "in" or "out"
+  // Every map's characters, objects, triggers, heal stations and drops go;
+  // other players and wild evos stay.
+  std::function<void()> clearMapActors;
+  // One group of an event table, with the actor table.
+  std::function<void(const std::string& key, const Json& events, const Json& actors)> loadActors;
+  std::function<void(const Json& drops)> loadRandomDrops;
+  std::function<void(const Json& stations)> loadHealStation;
 };
 MapManagerSlots& mapManagerSlots();
 
@@ -113,6 +123,10 @@ class map_manager {
   // follows it. The callback runs at the end, also when the target is missing.
   void moveCameraTo(const std::string& target, CameraTime time, double plusX, double plusY, bool follow,
                     std::function<void()> callback = {});
+  // Switches to "day" or "night" while the player is free and no battle
+  // runs: the player waits, the server sends the actors of that time of
+  // day, and the shown outdoor maps' lights go on or off.
+  void checkForDayNightChange(const std::string& mode);
   // Shows (night) or hides (day) the light images of a shown outdoor map.
   void showLights(MapId id, bool night);
   // Removes every map's display, empties `loadedMaps` and `mapPos`, then `remove`.
@@ -147,7 +161,9 @@ class map_manager {
   // Moves the view so that the plane point lies at the screen centre.
   void centreOn(platform::Point point);
   void placeCamera(const CameraOptions& camera);
+  void dayNightChanged(const std::string& mode, const Json& reply);
 
+  HandlerToken dayNightReply;
   HandlerToken collisionReply;
   platform::ScopedTransition cameraGlide;
 };
