@@ -10,6 +10,7 @@
 
 #include "data/checkName.h"
 #include "data/device.h"
+#include "data/headUpDisplay.h"
 #include "data/random.h"
 #include "data/screens.h"
 #include "data/sound.h"
@@ -153,7 +154,8 @@ struct Data {
   TileList tileList;
   std::map<MapId, std::vector<platform::PathGrid>> gridLess;  // over collisionLessMap, levels 1 to 3
   std::shared_ptr<map_manager> mapManager;
-  bool firstStep = false;  // from a map load until the player's first plain step
+  std::shared_ptr<HeadUpDisplay> headUpDisplay;  // while the HUD is on screen
+  bool firstStep = false;                        // from a map load until the player's first plain step
 
   // ---- gateway and login ----
   Json serverData = Json::object();  // serverRecord by server id
@@ -178,6 +180,8 @@ struct Data {
   bool wildDuelSent = false;
   bool rageDuelSent = false;
   bool doorCallSent = false;
+  bool getPossibleUserInteractionsSent = false;  // a head-button request is pending
+  bool spectatorSent = false;                    // a spectator request is pending
   bool banned = false;
   platform::ScopedTimer keepAliveTimer;
   Json audioCatalogName = Json::object();  // audioCatalog keyed by audio_name

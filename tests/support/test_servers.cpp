@@ -154,6 +154,10 @@ void TestServers::installGame() {
     fresh.update({{"randomDrops", Json::array()}, {"healStation", Json::array()}});
     peer.send({{"action", "dayNightChange"}, {"freshActorData", fresh}, {"loadAlways", none}});
   });
+  // Every other player offers the same three head buttons.
+  game.on("getPossibleUserInteractions", [](Peer& peer, const Json&) {
+    peer.send({{"action", "getPossibleUserInteractions"}, {"userInteractions", {"id", "vs", "trade"}}});
+  });
   game.on("keepAlive", [this](Peer& peer, const Json&) {
     peer.send({{"action", "keepAlive"}, {"currentTime", currentTime()}});
   });

@@ -18,6 +18,8 @@ void clearPreviousWorld() {
   d.rageDuelSent = false;
   d.doorCallSent = false;
   d.inDayNightChange = false;  // a switch whose reply went with the old link
+  d.getPossibleUserInteractionsSent = false;
+  d.spectatorSent = false;
   d.geoStore.clear();
   hooks::call(world.removeTextbox);
   d.clearTimers();

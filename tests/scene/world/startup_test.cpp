@@ -68,6 +68,14 @@ TEST_F(Startup, TheResetRunsInOrderBeforeJoinIsSent) {
   EXPECT_TRUE(data().liveVersion);
 }
 
+TEST_F(Startup, TheResetForgetsRequestsPendingOnAnEarlierLink) {
+  data().getPossibleUserInteractionsSent = true;
+  data().spectatorSent = true;
+  ASSERT_TRUE(bootAndEnter());
+  EXPECT_FALSE(data().getPossibleUserInteractionsSent);
+  EXPECT_FALSE(data().spectatorSent);
+}
+
 TEST_F(Startup, TheJoinReplyFillsThePlayerCatalogsAndTunables) {
   World& world = h.servers().world();
   world.player()["notification"] = Json::array({{{"notification_id", 41}, {"notification_type", "trade"}}});
