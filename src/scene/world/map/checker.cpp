@@ -8,25 +8,6 @@ namespace {
 
 namespace codes = tile_codes;
 
-// The geo layers of a level: 1 to 4, 5 to 7, 8 to 10.
-struct LayerRange {
-  int first = 0;
-  int last = -1;
-};
-
-LayerRange layersOf(int level) {
-  switch (level) {
-    case 1:
-      return {1, 4};
-    case 2:
-      return {5, 7};
-    case 3:
-      return {8, 10};
-    default:
-      return {};
-  }
-}
-
 // Deep water is a wall to a given actor that does not swim.
 bool blocksWalker(int code, const TileActor* actor) {
   return code == codes::deepWater && actor != nullptr && !actor->isSwimming;
@@ -49,6 +30,19 @@ bool holds(int code) {
 }
 
 }  // namespace
+
+LayerRange layersOf(int level) {
+  switch (level) {
+    case 1:
+      return {1, 4};
+    case 2:
+      return {5, 7};
+    case 3:
+      return {8, 10};
+    default:
+      return {};
+  }
+}
 
 Directional getDirectional(int x, int y, int level, MapId mapId, Mode mode, const TileActor* actor,
                            int direction) {

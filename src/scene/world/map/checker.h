@@ -8,6 +8,13 @@
 // layers. Keeps no state of its own.
 namespace checker {
 
+// The geo layers of a level: 1 to 4, 5 to 7, 8 to 10; none for another level.
+struct LayerRange {
+  int first = 0;
+  int last = -1;
+};
+LayerRange layersOf(int level);
+
 // How an actor steps: on foot, pushed, or probing without the down block.
 enum class Mode { plain, push, noDownBlock };
 
