@@ -1,5 +1,6 @@
-// Headless frames on the SDL backend at 1920 x 1080: a scene of the world's shape, the title under its
-// terms popup and the status box over its backdrop, each on the software and the accelerated renderer.
+// Headless frames on the SDL backend at 1920 x 1080: a scene of the world's shape, ten actors in grass
+// under their cut masks, the title under its terms popup and the status box over its backdrop, each on
+// the software and the accelerated renderer.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -132,6 +133,53 @@ Scene world(const std::filesystem::path& folder) {
           }};
 }
 
+// Ten avatars standing in tall grass over a map of 24 x 14 tiles: each a body
+// and a clothes layer of 48 x 48 under the cut mask, between the two grass
+// sprites, as the world shows an actor in grass; unmasked for the comparison.
+Scene grassScene(const std::filesystem::path& folder, bool masked) {
+  const std::string tiles = writePng(folder / "ground.png", 16, 16, [](int x, int y) {
+    return support::Color{60, static_cast<std::uint8_t>(120 + (x + y) % 8 * 4), 50, 255};
+  });
+  const std::string layer = writePng(folder / "layer.png", 192, 624, [](int x, int y) {
+    const bool inside = x % 48 > 14 && x % 48 < 34 && y % 48 > 8;
+    return support::Color{200, static_cast<std::uint8_t>(y % 48 * 4), 90,
+                          static_cast<std::uint8_t>(inside ? 255 : 0)};
+  });
+  const auto ground = platform::ImageSheet::grid(tiles, 16, 16, 1, 16);
+  const auto layerSheet = platform::ImageSheet::grid(layer, 48, 48, 52, 192);
+  const auto grassBack =
+      platform::ImageSheet::grid("assets/images/actor/grass_sheet_back.png", 48, 48, 12, 144);
+  const auto grassFront =
+      platform::ImageSheet::grid("assets/images/actor/grass_sheet_front.png", 48, 48, 12, 144);
+  platform::Group* root = platform::newGroup(nullptr);
+  root->xScale = root->yScale = scaleN;
+  for (int y = 0; y < 14; ++y)
+    for (int x = 0; x < 24; ++x) {
+      auto* tile = platform::newImageRect(root, ground, 1, 16, 16);
+      tile->anchorX = tile->anchorY = 0;
+      tile->x = x * 16;
+      tile->y = y * 16;
+    }
+  for (int n = 0; n < 10; ++n) {
+    platform::Group* actor = platform::newGroup(root);
+    actor->x = 40 + n % 5 * 64;
+    actor->y = 60 + n / 5 * 80;
+    platform::newSprite(actor, grassBack, {});
+    for (int part = 0; part < 2; ++part) {
+      platform::Sprite* sprite = platform::newSprite(actor, layerSheet, {});
+      if (masked) sprite->mask = platform::Mask{.path = "assets/images/world/cut_mask.png"};
+    }
+    platform::newSprite(actor, grassFront, {});
+  }
+  return {};
+}
+Scene grass(const std::filesystem::path& folder) {
+  return grassScene(folder, true);
+}
+Scene grassUnmasked(const std::filesystem::path& folder) {
+  return grassScene(folder, false);
+}
+
 // The title screen under its terms popup.
 Scene title(const std::filesystem::path&) {
   const Json server = {{"serverName", "Vexa"}, {"serverFlag", "flag_LIV"},
@@ -209,6 +257,12 @@ void BM_HeadlessFrame(benchmark::State& state, RendererChoice choice, SceneBuild
 BENCHMARK_CAPTURE(BM_HeadlessFrame, world_software, RendererChoice::Software, &world)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_HeadlessFrame, world_accelerated, RendererChoice::OpenGL, &world)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_HeadlessFrame, grass_software, RendererChoice::Software, &grass)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_HeadlessFrame, grass_accelerated, RendererChoice::OpenGL, &grass)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_HeadlessFrame, grass_unmasked_software, RendererChoice::Software, &grassUnmasked)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_HeadlessFrame, title_terms_software, RendererChoice::Software, &title)
     ->Unit(benchmark::kMillisecond);

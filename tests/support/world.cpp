@@ -167,6 +167,7 @@ World World::standard() {
   world.addAudio(1, "town").addAudio(2, "route").addAudio(3, "battle");
   useGeneratedAudio(world);
   world.addSprite(101, 32, 32).addSprite(102, 32, 32).addSprite(103, 32, 32);
+  world.addMirrorSprite(150, 32, 48);
   world.table("catalogState")["1"] = {{"state_id", 1}, {"state_name", localized("Poisoned")}};
   world.table("catalogAbility")["1"] = {{"ability_id", 1}, {"ability_name", localized("Static")}};
   world.table("catalogQuest")["1"] = {
@@ -217,6 +218,14 @@ World& World::addSprite(int id, int width, int height) {
                                      {"sprite_height", height},
                                      {"box_coordinates", spriteBoxes(width, height)},
                                      {"animation_sequence", spriteSequences()}};
+  return *this;
+}
+
+World& World::addMirrorSprite(int id, int width, int height) {
+  addSprite(id, width, height);
+  Json& entry = table("catalogSprite")[key(id)];
+  entry["actor_type"] = "object";
+  entry["glass"] = true;  // the fixture's own mark: its sheet is drawn as glass
   return *this;
 }
 

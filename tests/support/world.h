@@ -88,6 +88,9 @@ class World {
   // A sprite of width x height frames on a 4 x 4 sheet, with boxes per frame and
   // sequences per facing (walk, "_run", "jump-", standing 5).
   World& addSprite(int id, int width, int height);
+  // A mirror's sprite: an object whose sheet, which also masks the mirror,
+  // is white glass inside a dark frame.
+  World& addMirrorSprite(int id, int width, int height);
   // A map from its drawing: its entry, an empty transition list and map
   // parts, its geo and its collision matrices from the legend.
   World& drawMap(const DrawnMap& map);

@@ -145,8 +145,13 @@ Records spriteFiles(const Json& sprite, const std::string& id) {
   const int frameWidth = static_cast<int>(json::getInt(sprite, "sprite_width", 16));
   const int frameHeight = static_cast<int>(json::getInt(sprite, "sprite_height", 16));
   const Color body = tint(number(id).value_or(1));
+  const bool glass = json::getBool(sprite, "glass");
   const std::string png = pngBytes(4 * frameWidth, 4 * frameHeight, [&](int x, int y) {
     const int fx = x % frameWidth, fy = y % frameHeight;
+    if (glass) {
+      const bool pane = fx >= 2 && fx < frameWidth - 2 && fy >= 2 && fy < frameHeight - 2;
+      return pane ? Color{255, 255, 255, 255} : Color{40, 30, 20, 255};
+    }
     const bool inside = fx > frameWidth / 4 && fx < frameWidth * 3 / 4 && fy > frameHeight / 4;
     return inside ? body : Color{0, 0, 0, 0};
   });
