@@ -156,6 +156,8 @@ struct Data {
   std::shared_ptr<map_manager> mapManager;
   std::shared_ptr<HeadUpDisplay> headUpDisplay;  // while the HUD is on screen
   bool firstStep = false;                        // from a map load until the player's first plain step
+  // Developer marks on tiles of the plane, by map (see addTestSprite).
+  std::map<MapId, std::vector<platform::Handle<platform::Group>>> testSprite;
 
   // ---- gateway and login ----
   Json serverData = Json::object();  // serverRecord by server id
@@ -280,6 +282,11 @@ struct Data {
   void loadInventoryData(const Json& rows);
   // Arrival tiles of the player and the follower after a transition rectangle.
   void setTransitionPos(const Json& transition);
+  // A translucent square on a tile of a placed map in the world plane, by
+  // kind 1 blue, 2 green, 3 grey-violet, else red; optionally labelled.
+  void addTestSprite(int x, int y, int kind, MapId map, std::string_view label = {});
+  // Removes the marks of the map, or of every map.
+  void removeTestSprite(std::optional<MapId> map = std::nullopt);
   // Splits a time span in ms (end - start, or a duration) into what the surf
   // clock shows.
   static TimeParts getTimeFromTimestamps(long long start, long long end);

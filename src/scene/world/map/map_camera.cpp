@@ -80,6 +80,8 @@ void map_manager::moveCameraTo(const std::string& target, CameraTime time, doubl
   const auto done = [callback = std::move(callback)] {
     if (callback) callback();
   };
+  plusX = std::isfinite(plusX) ? plusX : 0;
+  plusY = std::isfinite(plusY) ? plusY : 0;
   WorldActor* const actor = target.empty() ? nullptr : targetActor(target);
   if (target == "player" && follow && actor != nullptr && cameraFocus.get() == actor) return done();
   setCameraFocus(nullptr);
@@ -94,7 +96,7 @@ void map_manager::moveCameraTo(const std::string& target, CameraTime time, doubl
   const platform::Point centre = screenCentre();
   const platform::Point start = place.value_or(tileCentre(plusX, plusY));
   const platform::Point end = place ? platform::Point{start.x + plusX * tile, start.y + plusY * tile} : start;
-  // The offsets enter the distance in tiles, unscaled, as the glides have always been timed.
+  // The "auto" time: the offsets enter the distance in tiles, unscaled.
   const double a = std::abs(plane->x + centre.x);
   const double b = std::abs(plane->y + centre.y);
   const double duration =
@@ -104,7 +106,7 @@ void map_manager::moveCameraTo(const std::string& target, CameraTime time, doubl
     if (WorldActor* focus = followed.get()) setCameraFocus(focus);
     done();
   };
-  if (duration <= 0) {
+  if (!std::isfinite(duration) || duration <= 0) {
     centreOn(end);
     return arrive();
   }

@@ -55,6 +55,16 @@ struct CameraOptions {
 // the distance ("auto", "" or none), 0 for a jump.
 using CameraTime = std::optional<double>;
 
+// A window of tiles on a map, inclusive, or the whole map.
+struct ViewWindow {
+  int x1 = 0;
+  int x2 = 0;
+  int y1 = 0;
+  int y2 = 0;
+  bool whole = false;
+  bool operator==(const ViewWindow&) const = default;
+};
+
 class map_manager;
 
 // What later parts of the world fill: the map changes' unloading, showing
@@ -127,6 +137,10 @@ class map_manager {
   // runs: the player waits, the server sends the actors of that time of
   // day, and the shown outdoor maps' lights go on or off.
   void checkForDayNightChange(const std::string& mode);
+  // Diagnostic: the tiles within 30 columns and 20 rows of the player's tile
+  // (as its `localization` holds it), per shown map; where the window crosses
+  // the edge of the player's map its border is marked with test squares.
+  std::map<MapId, ViewWindow> getViewArea();
   // Shows (night) or hides (day) the light images of a shown outdoor map.
   void showLights(MapId id, bool night);
   // Removes every map's display, empties `loadedMaps` and `mapPos`, then `remove`.

@@ -60,6 +60,11 @@ TEST_F(Camera, ATileOfThePlayersMapIsCentredAtOnceWithTimeZero) {
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(view(), (Point{120 - 72, 80 - 56}));
   EXPECT_EQ(manager().cameraFocus.get(), nullptr);
+  // An offset that is no number counts as none.
+  manager().moveCameraTo("", std::nullopt, std::nan(""), 4, false, counted);
+  frames(60);
+  EXPECT_EQ(calls, 2);
+  EXPECT_EQ(view(), (Point{120 - 24, 80 - 56}));
 }
 
 TEST_F(Camera, TheAutoGlideLastsItsDistanceOverThreeWithTheOffsetsInTiles) {

@@ -133,3 +133,59 @@ TEST_F(MapManager, TheSessionSlotsReachTheManagerWhileThereIsOne) {
   hooks::slots() = {};
   bubbleWorld() = {};
 }
+
+TEST_F(MapManager, TheViewAreaIsTheMapAloneTheWindowOrItsPartsMarkedWhereItMeetsAnEdge) {
+  // Map 10 with map 11 above it, its columns lined up.
+  d.mapList = {{"10", {{"width", 80}, {"height", 60}}}, {"11", {{"width", 20}, {"height", 12}}}};
+  d.transitions = {{"10", Json::array({edge(1, 5, 1, 3, 11, 7)})},
+                   {"11", Json::array({edge(7, 5, 12, 1, 10, 1)})}};
+  map_manager& m = manager();
+  m.loadMap(10);
+  ASSERT_EQ(d.mapPos[11].y, -12);
+  const auto standAt = [&](int x, int y) {
+    d.playerData["localization"] = {{"map_id", 10}, {"x", x}, {"y", y}};
+  };
+  standAt(40, 30);
+  EXPECT_EQ(m.getViewArea(), (std::map<MapId, ViewWindow>{{10, {.x1 = 10, .x2 = 70, .y1 = 10, .y2 = 50}}}));
+  EXPECT_TRUE(d.testSprite[10].empty());
+
+  standAt(10, 15);
+  EXPECT_EQ(m.getViewArea(), (std::map<MapId, ViewWindow>{{10, {.x1 = 1, .x2 = 40, .y1 = 1, .y2 = 35}},
+                                                          {11, {.x1 = 1, .x2 = 40, .y1 = 7, .y2 = 12}}}));
+  EXPECT_EQ(d.testSprite[10].size(), 2u * 40 + 2 * 35 - 4);
+  EXPECT_EQ(d.testSprite[11].size(), 2u * 40 + 2 * 6 - 4);
+  const platform::Group& corner = *d.testSprite[11].front();
+  EXPECT_EQ(corner.x, 0);
+  EXPECT_EQ(corner.y, (7 - 1 - 12) * 16);
+  EXPECT_EQ(static_cast<const platform::Rect&>(corner.child(0)).fill.r, 1);  // red above, green below
+  EXPECT_EQ(static_cast<const platform::Rect&>(d.testSprite[10].front()->child(0)).fill.g, 1);
+
+  d.addTestSprite(3, 4, 1, 10, "A");
+  EXPECT_EQ(d.testSprite[10].back()->numChildren(), 2u);
+  d.addTestSprite(3, 4, 1, 12);  // not placed: nothing
+  EXPECT_FALSE(d.testSprite.contains(12));
+  d.removeTestSprite(11);
+  EXPECT_TRUE(d.testSprite[11].empty());
+  EXPECT_FALSE(d.testSprite[10].empty());
+  const size_t plane = m.innerGroup->numChildren();
+  d.removeTestSprite();
+  EXPECT_TRUE(d.testSprite[10].empty());
+  EXPECT_EQ(m.innerGroup->numChildren(), plane - (2 * 40 + 2 * 35 - 4) - 1);
+
+  m.clearAllMaps();
+  useWorld();
+  d.mapManager = map_manager::create();
+  d.mapManager->loadMap(3);
+  d.playerData["localization"] = {{"map_id", 3}, {"x", 2}, {"y", 2}};
+  EXPECT_EQ(d.mapManager->getViewArea(), (std::map<MapId, ViewWindow>{{3, {.whole = true}}}));
+}
+
+TEST_F(MapManager, AConnectRecordWithoutItsPartnerLeavesThatNeighbourUnplacedAndTheMapBuilt) {
+  platform::console::Capture console;
+  d.transitions["2"] = Json::array();
+  map_manager& m = manager();
+  m.loadMap(1);
+  EXPECT_EQ(m.getLoadedMaps(), (std::vector<MapId>{1}));
+  EXPECT_FALSE(d.mapPos.contains(2));
+  EXPECT_TRUE(console.contains("Map 2 cannot be placed next to map 1: no arrival record or size"));
+}
