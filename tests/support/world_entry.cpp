@@ -7,7 +7,6 @@
 #include "data/data.h"
 #include "module/hooks.h"
 #include "scene/world/map/map_manager.h"
-#include "scene/world/startup.h"
 #include "scene/world/startup_entry.h"
 #include "scene/world/world_slots.h"
 
@@ -43,12 +42,11 @@ StandInPlayer::StandInPlayer(map_manager& manager, MapId map, int x, int y, int 
   platform::Group* standing = platform::newGroup(rows[static_cast<std::size_t>(y) - 1].get());
   standing->x = (x + placed->second.x) * tile - tile / 2;
   standing->y = (y + placed->second.y) * tile - tile / 2;
-  group = standing;
   spriteGroup = standing;
 }
 
 StandInPlayer::~StandInPlayer() {
-  if (platform::Group* standing = group.get()) standing->removeSelf();
+  if (platform::DisplayObject* standing = spriteGroup.get()) standing->removeSelf();
 }
 
 WorldEntryStandIn::WorldEntryStandIn(WorldEntryOptions chosen) : options(std::move(chosen)) {

@@ -5,7 +5,6 @@
 
 #include "data/world_actor.h"
 #include "data/world_records.h"
-#include "platform/display.h"
 
 class map_manager;
 
@@ -25,9 +24,6 @@ class StandInPlayer : public WorldActor {
   ~StandInPlayer() override;
   StandInPlayer(const StandInPlayer&) = delete;
   StandInPlayer& operator=(const StandInPlayer&) = delete;
-
- private:
-  platform::Handle<platform::Group> group;
 };
 
 struct WorldEntryOptions {
