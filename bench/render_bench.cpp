@@ -254,23 +254,31 @@ void BM_HeadlessFrame(benchmark::State& state, RendererChoice choice, SceneBuild
   platform::resetRuntime();
 }
 
-BENCHMARK_CAPTURE(BM_HeadlessFrame, world_software, RendererChoice::Software, &world)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_HeadlessFrame, world_accelerated, RendererChoice::OpenGL, &world)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_HeadlessFrame, grass_software, RendererChoice::Software, &grass)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_HeadlessFrame, grass_accelerated, RendererChoice::OpenGL, &grass)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_HeadlessFrame, grass_unmasked_software, RendererChoice::Software, &grassUnmasked)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_HeadlessFrame, title_terms_software, RendererChoice::Software, &title)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_HeadlessFrame, title_terms_accelerated, RendererChoice::OpenGL, &title)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_HeadlessFrame, status_box_software, RendererChoice::Software, &statusBox)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_HeadlessFrame, status_box_accelerated, RendererChoice::OpenGL, &statusBox)
-    ->Unit(benchmark::kMillisecond);
+// Wall time sets the iterations: an accelerated renderer draws on threads of its own.
+[[maybe_unused]] const bool registered = [] {
+  using enum RendererChoice;
+  const struct {
+    const char* name;
+    RendererChoice choice;
+    SceneBuilder build;
+  } cases[] = {
+      {"world_software", Software, &world},
+      {"world_accelerated", OpenGL, &world},
+      {"grass_software", Software, &grass},
+      {"grass_accelerated", OpenGL, &grass},
+      {"grass_unmasked_software", Software, &grassUnmasked},
+      {"title_terms_software", Software, &title},
+      {"title_terms_accelerated", OpenGL, &title},
+      {"status_box_software", Software, &statusBox},
+      {"status_box_accelerated", OpenGL, &statusBox},
+  };
+  for (const auto& c : cases) {
+    benchmark::RegisterBenchmark((std::string("BM_HeadlessFrame/") + c.name).c_str(), BM_HeadlessFrame,
+                                 c.choice, c.build)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+  }
+  return true;
+}();
 
 }  // namespace

@@ -36,6 +36,7 @@ void applyOptionsToSettings(const Options& options) {
     s.gatewayPort = options.gatewayPort;
   }
   if (!options.caFile.empty()) s.caFile = options.caFile;
+  if (options.steadyLinkSeconds) s.steadyLinkMs = *options.steadyLinkSeconds * 1000;
 }
 
 void applyOptionsToFolders(const Options& options) {

@@ -46,6 +46,7 @@ const char* usageText() {
          "  --gateway HOST:PORT      connect to this gateway\n"
          "  --ca-file PATH           trust this certificate for downloads\n"
          "  --screenshot-after N PATH  save frame N as a PNG at PATH and exit\n"
+         "  --steady-link S          a game link lost within S seconds failed straight back (30)\n"
          "  --report-heap            say the heap in use a second after each reconnect\n"
          "  --help                   show this text\n";
 }
@@ -88,6 +89,11 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
       ++i;
     } else if (arg == "--gateway") {
       if (value(1) == nullptr || !parseHostPort(*value(1), options)) return fail("--gateway needs HOST:PORT");
+      ++i;
+    } else if (arg == "--steady-link") {
+      auto seconds = value(1) ? toNumber(*value(1)) : std::nullopt;
+      if (!seconds || *seconds < 1 || *seconds > 3600) return fail("--steady-link needs 1 to 3600 seconds");
+      options.steadyLinkSeconds = static_cast<int>(*seconds);
       ++i;
     } else if (arg == "--screenshot-after") {
       auto n = value(1) ? toNumber(*value(1)) : std::nullopt;

@@ -18,7 +18,8 @@ struct Options {
   std::string caFile{};
   long long screenshotFrame = -1;
   std::string screenshotPath{};
-  bool reportHeap = false;  // the heap in use after each reconnect, on the console
+  std::optional<int> steadyLinkSeconds{};  // a link lost sooner failed straight back
+  bool reportHeap = false;                 // the heap in use after each reconnect, on the console
   bool help = false;
 };
 

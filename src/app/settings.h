@@ -21,6 +21,7 @@ struct Settings {
   int probeTimeoutMs = 0;
   int connectTimeoutMs = 0;
   int assetReplyTimeoutMs = 0;
+  int steadyLinkMs = 30000;  // a game link lost sooner failed straight back
   long long receiveBufferCap = 0;
   std::string linkKey;
   std::string linkIv;

@@ -40,6 +40,8 @@ template <class Fn>
 class ListenerList {
  public:
   [[nodiscard]] Subscription add(Fn fn) {
+    // A list that is seldom dispatched (keys, idle work) must not keep what went.
+    if (depth == 0) forgetRemoved();
     auto entry = std::make_shared<Entry>();
     entry->fn = std::move(fn);
     entries.push_back(entry);
@@ -58,7 +60,7 @@ class ListenerList {
       if (entry->active) handled = call(entry->fn);
     }
     --depth;
-    if (depth == 0) std::erase_if(entries, [](const auto& e) { return !e->active; });
+    if (depth == 0) forgetRemoved();
     return handled;
   }
 
@@ -68,6 +70,10 @@ class ListenerList {
   struct Entry : detail::ListenerState {
     Fn fn;
   };
+  void forgetRemoved() {
+    std::erase_if(entries, [](const auto& e) { return !e->active; });
+  }
+
   std::vector<std::shared_ptr<Entry>> entries;
   int depth = 0;
 };

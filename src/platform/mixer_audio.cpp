@@ -52,6 +52,9 @@ SoundHandle MixerAudio::loadStream(const std::string& path) {
     return nullptr;
   }
   auto sound = std::make_shared<Loaded>(path, true);
+  // Music dropped by its owners goes from the list here too: the world's
+  // entry loads the catalog's music again after every reconnect.
+  std::erase_if(streams, [](const std::weak_ptr<Loaded>& s) { return s.expired(); });
   streams.push_back(sound);
   return sound;
 }

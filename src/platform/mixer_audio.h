@@ -48,6 +48,9 @@ class MixerAudio : public Audio {
 
   void update(double timeMs) final;
 
+  // The music whose handles still live, tracked for the decoding budget.
+  std::size_t trackedStreams() const { return streams.size(); }
+
  protected:
   MixerAudio(int sampleRate, int outputChannels, int channelCount = defaultChannelCount,
              std::size_t streamBudget = defaultStreamBudget);

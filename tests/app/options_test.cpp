@@ -7,7 +7,7 @@
 TEST(Options, ParsesEveryOption) {
   auto parsed = parseOptions({"--headless", "--documents", "/tmp/d", "--frames", "12", "--port-base", "47100",
                               "--gateway", "127.0.0.1:4000", "--ca-file", "ca.pem", "--screenshot-after", "3",
-                              "shot.png", "--renderer", "software"});
+                              "shot.png", "--renderer", "software", "--steady-link", "5"});
   ASSERT_TRUE(parsed.options);
   const Options& o = *parsed.options;
   EXPECT_TRUE(o.headless);
@@ -20,6 +20,7 @@ TEST(Options, ParsesEveryOption) {
   EXPECT_EQ(o.screenshotFrame, 3);
   EXPECT_EQ(o.screenshotPath, "shot.png");
   EXPECT_EQ(o.renderer, platform::RendererChoice::Software);
+  EXPECT_EQ(o.steadyLinkSeconds, 5);
   EXPECT_EQ(parseOptions({"--renderer", "opengl"}).options->renderer, platform::RendererChoice::OpenGL);
   EXPECT_EQ(parseOptions({}).options->renderer, platform::RendererChoice::Auto);
 }
@@ -34,7 +35,8 @@ TEST(Options, RefusesWhatItDoesNotUnderstand) {
                                                                 {"--gateway", "host:99999"},
                                                                 {"--screenshot-after", "3"},
                                                                 {"--renderer"},
-                                                                {"--renderer", "vulkan"}}) {
+                                                                {"--renderer", "vulkan"},
+                                                                {"--steady-link", "0"}}) {
     EXPECT_FALSE(parseOptions(args).options) << args.front();
   }
 }

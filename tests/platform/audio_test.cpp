@@ -199,6 +199,18 @@ class DecodingAudio final : public MixerAudio {
 
 }  // namespace
 
+TEST(MixerAudio, MusicLoadedAgainAfterItsHandleWentIsTrackedOnce) {
+  DecodingAudio audio;
+  const auto kept = audio.loadStream("kept");
+  // As after every reconnect: the catalog's music loaded anew, the old handle let go.
+  for (int round = 0; round < 50; ++round) {
+    const auto music = audio.loadStream("catalog music");
+    ASSERT_TRUE(music);
+  }
+  EXPECT_EQ(audio.trackedStreams(), 2u) << "the living one and the one let go last";
+  EXPECT_EQ(audio.duration(kept), 400);
+}
+
 TEST(MixerAudio, MusicBeyondTheBudgetIsDroppedWhenSilentAndDecodedAgainWhenPlayed) {
   DecodingAudio audio;
   const auto first = audio.loadStream("first");

@@ -37,10 +37,6 @@ struct State {
   platform::ScopedTimer backoff;
 };
 
-// A link lost sooner than this after it was made failed straight back: the
-// silent reconnect then waits, longer each time, so a server that greets and
-// drops (or a record that cannot be used) does not make a storm of links.
-constexpr platform::Millis steadyLinkMs = 30000;
 constexpr double firstBackoffMs = 1000;
 constexpr double maxBackoffMs = 30000;
 
@@ -152,10 +148,12 @@ bool probing() {
 }
 
 // The silent reconnect: at once after a link that held, else after a pause
-// of 1 s that doubles, up to 30 s, with every failure that comes straight back.
+// of 1 s that doubles, up to 30 s, with every failure that comes straight back
+// (lost within the steady-link time, 30 s), so a server that greets and drops
+// (or a record that cannot be used) does not make a storm of links.
 void silentReconnect() {
   State& s = state();
-  const bool straightBack = nowMs() - s.linkOpenedAt < steadyLinkMs;
+  const bool straightBack = nowMs() - s.linkOpenedAt < settings().steadyLinkMs;
   s.backoffMs = straightBack ? std::clamp(s.backoffMs * 2, firstBackoffMs, maxBackoffMs) : 0;
   if (s.backoffMs <= 0) return reconnect();
   hooks::showStatusBox({.text = "CONNECTING"});
