@@ -23,6 +23,7 @@
 #include "platform/runtime.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/services.h"
+#include "scene/world/actor/actor.h"
 #include "scene/world/startup_entry.h"
 #include "scene/world/world_slots.h"
 
@@ -158,6 +159,7 @@ int runClient(const Options& options) {
   hooks::slots().world.roadChoice = startup::roadChoice;
   textbox_slots::install();
   world_slots::install();
+  actor_module::load();
   register_slots::install();
   const auto content = boot::start(boot::config::systemMachine(backends.monitorWindow()), bootHooks());
   if (!content) return 1;

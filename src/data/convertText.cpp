@@ -46,6 +46,19 @@ std::string breakLines(std::string_view text) {
   return out;
 }
 
+// Text another player chose, put into a server text: whatever would read
+// as markup there (tags, "/n" breaks) is stripped.
+std::string withoutMarkup(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '<' || text[i] == '>') continue;
+    if (text[i] == '/' && i + 1 < text.size() && text[i + 1] == 'n') continue;
+    out += text[i];
+  }
+  return out;
+}
+
 // A catalog entry's field, or the placeholder when the id or the field is unknown.
 std::string lookup(const Json& catalog, const std::string& id, std::string_view field) {
   const Json* entry = json::find(catalog, id);
@@ -81,6 +94,9 @@ std::string Data::convertText(std::string_view source) const {
   // Without a ban record the tag stays as it is.
   if (const Json* banText = json::find(userBan, "banText"))
     text = utf8::replaceAll(text, "<banText></banText>", json::asString(*banText).value_or(""));
+  // Without an opponent the tag stays as it is.
+  if (const WorldActor* opponent = actors.onlineArenaOpponent.get())
+    text = utf8::replaceAll(text, "<opponentName></opponentName>", withoutMarkup(opponent->shownName()));
   auto field = [](const Json& catalog, std::string_view name) {
     return [&catalog, name](const std::string& id) { return lookup(catalog, id, name); };
   };

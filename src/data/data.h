@@ -58,14 +58,27 @@ struct EncounterCells {
   }
 };
 
-// The actor registry as the sound service and the map manager read it: the
-// own avatar (where the player hears world sounds from and the camera's
-// usual focus), the own follower, and the characters of each map by actor
-// id. Refers to the actors without keeping them.
+using ActorPtr = std::unique_ptr<WorldActor>;
+
+// Another player's avatar and follower.
+struct MultiplayerActors {
+  ActorPtr player;
+  ActorPtr follower;
+};
+
+// The registry of the live actors. Each slot owns its actors (emptying it
+// removes them); everything else refers to them by handle. The own avatar
+// is where the player hears world sounds from and the camera's usual focus.
 struct Actors {
-  platform::Handle<WorldActor> player;
-  platform::Handle<WorldActor> follower;
-  std::map<MapId, std::map<long long, platform::Handle<WorldActor>>> characters;
+  ActorPtr player;
+  ActorPtr follower;
+  std::map<MapId, std::map<long long, ActorPtr>> characters;   // characters and objects by actor id
+  std::map<std::string, MultiplayerActors> multiplayer;        // by user id
+  std::map<MapId, std::map<long long, ActorPtr>> healStation;  // by heal id
+  std::map<MapId, std::map<long long, std::map<long long, ActorPtr>>> randomDrops;  // part id, index
+  std::map<std::string, std::map<long long, ActorPtr>> furniture;                   // owner id, furniture id
+  ActorPtr onlineArenaOpponent;
+
   // The character of that map, or nullptr.
   WorldActor* character(MapId map, long long id) const;
 };

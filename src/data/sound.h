@@ -30,6 +30,10 @@ class SoundActor {
   // caller asks for the extra range.
   bool extraRange = false;
 
+ protected:
+  // Every handle to the actor expires now; a removed actor calls it before it is destroyed.
+  void endLifetime() { life.end(); }
+
  private:
   platform::Lifetime life;
 };

@@ -29,6 +29,10 @@ class TileActor {
 
   bool isSwimming = false;  // the surf mini-game: deep water carries it
 
+ protected:
+  // Every handle to the actor expires now; a removed actor calls it before it is destroyed.
+  void endLifetime() { life.end(); }
+
  private:
   platform::Lifetime life;
 };

@@ -171,23 +171,7 @@ std::string sheetPath(Folder base, const std::filesystem::path& file, const std:
 }
 
 void preloadSprite(Data& d, const Json& entry) {
-  const std::string id = text(entry, "spriteId");
-  const std::string name = id + "_ver_" + text(entry, "ver") + ".png";
-  const std::string key = std::string(spriteFolder) + "/" + name;
-  if (d.sheets.contains(key)) return;
-  const Json sprite = json::getObject(d.spriteCatalog, id);
-  const long long frameWidth = json::getInt(sprite, "sprite_width");
-  const long long frameHeight = json::getInt(sprite, "sprite_height");
-  if (frameWidth <= 0 || frameHeight <= 0) return console::print("No frame size for sprite " + id);
-  const auto file = existing(Folder::documents, spriteFolder, name);
-  const auto size = file ? platform::image_info::pngSize(*file) : std::nullopt;
-  if (file && !size) console::print("Unreadable image: " + key);
-  if (!size) return;
-  const long long count = (static_cast<long long>(size->width) * size->height) / (frameWidth * frameHeight);
-  if (count <= 0) return console::print("Image smaller than one frame: " + key);
-  d.sheets[key] =
-      platform::ImageSheet::grid(file->string(), static_cast<double>(frameWidth),
-                                 static_cast<double>(frameHeight), static_cast<int>(count), size->width);
+  spriteSheet(d, text(entry, "spriteId"), text(entry, "ver"));
 }
 
 void preloadAvatar(Data& d, const Json& customization) {
@@ -225,6 +209,34 @@ std::vector<AvatarImage> avatarImages(const Json& customization, const Json& cat
   addParts(layers, customization, names);
   layers.addResource(AvatarLayer::vezuzera, vezuzeraFolder, "vezuzera_" + names.body + ".png");
   return std::move(layers.images);
+}
+
+std::shared_ptr<const platform::ImageSheet> spriteSheet(Data& d, const std::string& id,
+                                                        const std::string& ver) {
+  const std::string name = id + "_ver_" + ver + ".png";
+  const std::string key = std::string(spriteFolder) + "/" + name;
+  if (const auto cached = d.sheets.find(key); cached != d.sheets.end()) return cached->second;
+  const Json sprite = json::getObject(d.spriteCatalog, id);
+  const long long frameWidth = json::getInt(sprite, "sprite_width");
+  const long long frameHeight = json::getInt(sprite, "sprite_height");
+  if (frameWidth <= 0 || frameHeight <= 0) {
+    console::print("No frame size for sprite " + id);
+    return nullptr;
+  }
+  const auto file = existing(Folder::documents, spriteFolder, name);
+  const auto size = file ? platform::image_info::pngSize(*file) : std::nullopt;
+  if (file && !size) console::print("Unreadable image: " + key);
+  if (!size) return nullptr;
+  const long long count = (static_cast<long long>(size->width) * size->height) / (frameWidth * frameHeight);
+  if (count <= 0) {
+    console::print("Image smaller than one frame: " + key);
+    return nullptr;
+  }
+  auto sheet =
+      platform::ImageSheet::grid(file->string(), static_cast<double>(frameWidth),
+                                 static_cast<double>(frameHeight), static_cast<int>(count), size->width);
+  d.sheets[key] = sheet;
+  return sheet;
 }
 
 std::shared_ptr<const platform::ImageSheet> avatarSheet(Data& d, const AvatarImage& image) {

@@ -70,4 +70,11 @@ std::vector<AvatarImage> avatarImages(const Json& customization, const Json& cat
 // cached on first use; nullptr, with a console line, when its file is missing.
 std::shared_ptr<const platform::ImageSheet> avatarSheet(Data& d, const AvatarImage& image);
 
+// The sheet of a catalog sprite's file "world/actor/<id>_ver_<ver>.png" in
+// the documents folder, cut by the catalog's frame size, from the sheet cache
+// (built on first use); nullptr, with a console line, when the catalog has no
+// frame size or the file is missing or unreadable.
+std::shared_ptr<const platform::ImageSheet> spriteSheet(Data& d, const std::string& id,
+                                                        const std::string& ver);
+
 }  // namespace preloadSheets

@@ -178,7 +178,8 @@ TEST_F(MusicTest, VolumesComeFromThePreferencesOrAreHalfWithoutThem) {
 
 class PositionedSoundTest : public MusicTest {
  protected:
-  WorldActor player;
+  std::unique_ptr<WorldActor> ownPlayer = std::make_unique<WorldActor>();
+  WorldActor& player = *ownPlayer;  // held by the registry from SetUp on
   SoundActor source;
 
   void SetUp() override {
@@ -187,7 +188,7 @@ class PositionedSoundTest : public MusicTest {
     player.spriteGroup->x = 100;
     player.spriteGroup->y = 200;
     source.spriteGroup = platform::newGroup(nullptr);
-    data().actors.player = &player;
+    data().actors.player = std::move(ownPlayer);
     addAudio("steam", "sound", 200, "world");
     addAudio("bubbleloop", "sound", 300, "world");
     addAudio("win", "sound", 200, "menu");
@@ -250,7 +251,7 @@ TEST_F(PositionedSoundTest, TheVolumeFallsLinearlyToSilenceAtTheRange) {
   music::playSound("steam", {.actor = bare});
   EXPECT_NEAR(audio.plays().back().volume, 0.4, 1e-4) << "a bare object is measured at its origin";
 
-  data().actors.player = {};
+  data().actors.player.reset();
   EXPECT_NEAR(*playAt(950, {}), 0.8, 1e-4) << "without the player's place the sound is not positioned";
 }
 

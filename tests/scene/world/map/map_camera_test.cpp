@@ -13,12 +13,13 @@ class Camera : public MapManager {
  protected:
   void SetUp() override {
     MapManager::SetUp();
-    d.actors.player = &player;
+    d.actors.player = std::move(ownPlayer);
     manager().loadMap(1);
   }
   Point view() const { return {d.mapManager->innerGroup->x, d.mapManager->innerGroup->y}; }
 
-  StandingActor player{&stage, 200, 100};
+  std::unique_ptr<StandingActor> ownPlayer = std::make_unique<StandingActor>(&stage, 200, 100);
+  StandingActor& player = *ownPlayer;  // held by the registry from SetUp on
   platform::console::Capture console;
   int calls = 0;
   std::function<void()> counted = [this] { ++calls; };
@@ -94,8 +95,9 @@ TEST_F(Camera, TheAutoGlideLastsItsDistanceOverThreeWithTheOffsetsInTiles) {
 }
 
 TEST_F(Camera, ACharacterFoundOnThePlayersMapIsTheTargetAndAMissingOneLeavesTheView) {
-  StandingActor guard{&stage, 40, 60};
-  d.actors.characters[1][7] = &guard;
+  auto ownGuard = std::make_unique<StandingActor>(&stage, 40, 60);
+  StandingActor& guard = *ownGuard;
+  d.actors.characters[1][7] = std::move(ownGuard);
   map_manager& m = manager();
   m.moveCameraTo("7", 0, 0, 1, false, counted);
   EXPECT_EQ(view(), (Point{80, 4}));

@@ -1,0 +1,321 @@
+#pragma once
+// The class of every figure and object on the world map: its fields, its
+// construction, the per-frame glide that carries the camera, and removal.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/tileList.h"
+#include "data/world_actor.h"
+#include "data/world_records.h"
+#include "module/textbox/textboxClass.h"
+#include "platform/display.h"
+#include "platform/handle.h"
+#include "platform/json.h"
+#include "platform/listeners.h"
+#include "platform/timer.h"
+#include "scene/world/actor/avatar.h"
+
+namespace platform {
+struct ImageSheet;
+}
+class actor;
+
+// One box of a sprite frame in tile columns and rows of the frame; x1 0: none.
+struct FrameBox {
+  int x1 = 0;
+  int x2 = 0;
+  int y1 = 0;
+  int y2 = 0;
+  bool present() const { return x1 != 0; }
+  bool operator==(const FrameBox&) const = default;
+};
+
+// What makers pass. Every option stays a field of the actor under its name;
+// the defaults are the class's.
+struct ActorOptions {
+  // ---- identity and look ----
+  std::string npcNum{};  // id within its registry slot (numbers as text)
+  std::string
+      actorType{};  // "player", "npc", "object", "randomDrop", "wildMon", "follower", "human", "furniture"
+  std::string category{};  // "npc", "object" or ""
+  Json userId{};           // the owning user, as the server sends it
+  std::optional<long long> stateId{};
+  std::optional<long long> spriteId{};
+  std::optional<long long> evoId{};
+  Json customization{};  // an avatar record; null for sprite actors
+  std::string onlineName{};
+  std::string specialActor{};  // "mirror", "mirrorChar", "door", "caveDoor", "stoneLiftR"
+  bool isHealStation = false;
+  double startTime = 0;  // seconds
+  double runTime = 0;    // seconds
+  long long partId = 0;
+  long long index = 0;
+  long long itemId = 0;
+  long long furId = 0;
+  bool onTop = false;
+  bool attackable = false;
+  bool inDuel = false;
+  bool isInOwnEvent = false;
+  bool isAfk = false;
+  std::string inMiniGame{};
+  Json surfBoardColor{};
+  bool hidden = false;
+  std::optional<double> alpha{};
+
+  // ---- place and level ----
+  int x = 1;
+  int y = 1;
+  std::optional<int> baseX{};
+  std::optional<int> baseY{};
+  std::optional<MapId> mapId{};  // none: the player's map
+  int layer = 5;
+  int layerLevel = 1;
+  int direction = 1;
+  double offsetX = 0;
+  double offsetY = 0;
+  double adjustOffsetX = 0;
+  double placeOffsetX = 0;
+  double placeOffsetY = 0;
+  bool noSortSprite = false;
+  int zIndex = 1;
+  double dialogOffsetX = 0;
+  double dialogOffsetY = 0;
+  bool layerChange = false;
+  bool wallUp = false;
+
+  // ---- movement ----
+  double moveTime = 200;
+  bool isMoving = false;
+  bool isRunning = false;
+  std::string movement{};
+  Json stepTime = 0;  // ms, or two numbers joined by a hyphen ("1000-3000")
+  bool collision = true;
+  bool firstStepMap = false;
+  double swipeCharge = 720;
+
+  // ---- behaviour from the server's event record ----
+  std::string callCondition = "active";
+  std::string activate = "talkTo";
+  std::string activateDir = "all";
+  Json doStop{};
+  bool counter = false;
+  bool pushable = false;
+  bool isHole = false;
+  std::string abilityObject{};
+  bool isDuelist = false;
+  Json waypoints{};
+  int initFrame = 0;
+  std::string initSequence{};
+  std::string initSound{};
+  Json initSoundDistance{};
+  Json refActorId{};
+  Json liftEntry{};
+  bool blockHandleY = false;
+  bool available = true;
+
+  // ---- the player ----
+  bool runBoostActive = false;
+  bool surfMiniGame = false;
+  bool isSwimming = false;
+};
+
+// The behaviours of the class that later parts of the world fill; an empty
+// slot is skipped, so an actor is built and removed without them.
+struct ActorSlots {
+  // Tile registration: "set", "remove".
+  std::function<void(actor&, std::string_view mode)> manageCollisionMap;
+  std::function<void(actor&)> hide;
+  // Facing and sequences; empty: the plain look of the standing sequence.
+  std::function<void(actor&, int direction)> turn;
+  std::function<void(actor&, const std::string& sequence)> setSequence;
+  std::function<void(actor&, int x, int y)> checkForOverlay;
+  // A mirror starts reflecting an actor; a reflected actor places its reflection.
+  std::function<void(actor& mirror, actor& reflected)> mirrorActor;
+  std::function<void(actor&)> positionMirror;
+  std::function<void(actor&, std::string_view mode)> inOwnEvent;
+  std::function<void(actor&)> afk;
+  std::function<void(actor&, const Json& color)> callSurfBoard;
+  // The step check on the player's tile, which fires its contact effects.
+  std::function<void(int x, int y, actor&)> checkTile;
+};
+ActorSlots& actorSlots();
+
+struct CreatePlayerOptions {
+  bool hidden = false;
+  int layer = 5;
+  std::string callCondition = "active";
+  bool inOutChange = false;  // no step check on the player's tile
+  std::optional<int> locX{};
+  std::optional<int> locY{};
+};
+
+// What a speech bubble reads of its actor.
+class ActorBubble final : public BubbleActor {
+ public:
+  explicit ActorBubble(const actor& owner) : owner(owner) {}
+  bool isInOwnEvent() const override;
+  std::string actorType() const override;
+  std::string userId() const override;
+
+ private:
+  const actor& owner;
+};
+
+class actor : public ActorOptions, public WorldActor, public TileActor, public avatar::AvatarLayers {
+ public:
+  using SoundActor::initSoundDistance;
+  using TileActor::isSwimming;
+  static constexpr int tile = 16;
+  static constexpr double framesPerSecond = 60;
+
+  // The actor, or nothing when no map manager exists yet, when a sprite
+  // actor's catalog entry is missing or its sheet cannot be read (console line).
+  static std::unique_ptr<actor> create(ActorOptions options);
+  ~actor() override;
+  actor(const actor&) = delete;
+  actor& operator=(const actor&) = delete;
+
+  // Tears the actor down: nothing of it runs afterwards and every reference to
+  // it reads it as gone. A second call does nothing.
+  void remove();
+  bool removed() const { return isRemoved; }
+  // A timer bound to the actor: removal ends it before it fires again.
+  platform::TimerHandle after(double delayMs, platform::TimerCallback callback, int iterations = 1);
+
+  // Starts a glide of the sprite group to a plane position, one tile per
+  // `stepTime` ms; both axes when both change. `onComplete` runs on arrival.
+  void glide(double toX, double toY, double stepTime, std::function<void()> onComplete = {});
+  // One displayed frame: the glide with the camera, the jump arc and the
+  // overlay groups.
+  void step();
+
+  // Puts the sprite group into its row's group of its level (row 1 when the
+  // level has no such row or the actor lies on the ground), below the actors there.
+  void handleYLayer(std::optional<int> row = {});
+  // The facing of the standing sequence; `turn` when it is filled.
+  void turn(int facing);
+  // The sprite group's plane position on a tile of the actor's map.
+  platform::Point placeOf(int tileX, int tileY) const;
+  // The avatar record the actor draws; null for sprite actors.
+  const Json& avatarRecord() const;
+  bool isAvatar() const { return avatar; }
+  // Every sprite of the actor's look: the avatar layers, or the body.
+  std::vector<platform::Sprite*> lookSprites() const;
+  platform::Group* group() const;
+
+  const platform::Lifetime& lifetime() const { return life; }
+  const BubbleActor& bubble() const { return bubbleRef; }
+  std::string shownName() const override { return onlineName; }
+
+  // ---- place ----
+  int lastX = 1;
+  int lastY = 1;
+
+  // ---- sprite data ----
+  Json dataActorCategoryFile;  // the sprite catalog entry
+  int width = 0;
+  int height = 0;
+  int frameCount = 0;
+  std::shared_ptr<const platform::ImageSheet> sheet;
+  FrameBox collisionCoordinates;
+  FrameBox actionCoordinates;
+  FrameBox sizeCoordinates;
+  FrameBox placeCoordinates;
+  int collisionWidth = 0;
+  int collisionHeight = 0;
+  bool ableToRun = false;
+  bool ableToJump = false;
+  bool isFlying = false;
+
+  // ---- glide state ----
+  bool enterFrameMove = false;
+  double finalDestinationX = 0;
+  double finalDestinationY = 0;
+  double pointsPerTick = 0;
+  bool diagonalMovement = false;
+  std::optional<int> moveJump;  // 0 rising, 1 falling
+  double jumpHeight = -6;
+  double jumpPointsPerTick = 0;
+  std::function<void()> enterFrameMoveComplete;
+
+  // ---- display ----
+  platform::Handle<platform::Group> jumpGroup;
+  platform::Handle<platform::Group> spritePartGroup;
+  platform::Handle<platform::Group> overLayGroup1;  // name tag, run-time line, countdown, emote
+  platform::Handle<platform::Group> overLayGroup2;  // speech box, action sprite, head buttons
+  std::unique_ptr<textboxClass> textbox;
+  std::optional<platform::Mask> cutMask;
+  platform::Handle<platform::Sprite> grassSpriteBack;
+  platform::Handle<platform::Sprite> grassSpriteFront;
+  platform::Handle<platform::Sprite> grassSpriteMon;
+  platform::Handle<platform::Sprite> waterWalkSprite;
+  platform::Handle<platform::Rect> mirrorBody;  // a mirror's tinted surface
+  std::optional<platform::Mask> mirrorMask;
+  platform::Handle<platform::Container> mirrorContainer;
+  // Furniture standing on other furniture: its carrier and where its
+  // speech box sits on it.
+  platform::Handle<actor> placeActor;
+  double placeX = 0;
+  double placeY = 0;
+  std::optional<double> selectButtonOffsetY;
+
+  // ---- timers the behaviours keep; removal cancels them ----
+  platform::ScopedTimer timer;  // wandering
+  platform::ScopedTimer actionAnimationTimer;
+  platform::ScopedTimer inDuelBoxTimer;
+  platform::ScopedTimer checkTimer;
+  platform::ScopedTimer followRetryTimer;
+  platform::ScopedTimer emojiTimer;
+
+ private:
+  explicit actor(ActorOptions options);
+  bool readSprite();
+  void readBoxes(const Json& entry);
+  bool readSheet(const Json& entry);
+  void buildBody();
+  void buildSprite();
+  void buildAvatar();
+  void buildMirror();
+  void buildEffects();
+  void buildGrass();
+  void buildWater();
+  void buildSpeechBox();
+  void place();
+  void firstLook();
+  void reflect();
+  void startSound();
+  void showAllFrames(int frame);
+  void plainSequence(const std::string& name);
+  bool glideAxis(double& position, double target, double& moved) const;
+  void glideStep();
+  void jumpStep();
+  void followWithOverlays();
+  void moveCamera(double dx, double dy) const;
+  void stopSound() const;
+  void removeDisplay();
+  void endReferences();
+
+  bool avatar = false;
+  bool isRemoved = false;
+  std::optional<int> boxFrame;
+  platform::Subscription frameListener;
+  ActorBubble bubbleRef{*this};
+  platform::Lifetime life;
+};
+
+namespace actor_module {
+
+// Makes the player's actor from `localization` of `playerData`, replacing
+// (and removing) one that exists: tile, swipe charge, surf state and a
+// jailed player's facing carry over.
+void createPlayer(const CreatePlayerOptions& options = {});
+// Loading the module: the shared grass and water sheets, the map manager's
+// player hook, the removal of the player's actors at a start-up, and the
+// player the speech bubbles read.
+void load();
+
+}  // namespace actor_module

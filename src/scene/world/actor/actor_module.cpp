@@ -1,0 +1,111 @@
+// What the actor module does for the world: the player's actor on every map
+// load, and the slots it fills when it is loaded.
+#include "data/data.h"
+#include "module/hooks.h"
+#include "module/textbox/textboxClass.h"
+#include "scene/world/actor/actor.h"
+#include "scene/world/actor/actor_registry.h"
+#include "scene/world/actor/actor_sheets.h"
+#include "scene/world/map/map_manager.h"
+
+namespace actor_module {
+namespace {
+
+Json field(const Json& record, std::string_view key) {
+  const Json* value = json::find(record, key);
+  return value != nullptr ? *value : Json();
+}
+
+int levelOf(int layer) {
+  return layer == 9 ? 2 : layer == 13 ? 3 : 1;
+}
+
+// What carries over from the player's actor being replaced.
+struct Carried {
+  bool surfing = false;
+  int x = 0;
+  int y = 0;
+  int direction = 1;
+  double swipeCharge = 0;
+};
+
+void carryOver(const actor& old, const CreatePlayerOptions& options, Carried& carried) {
+  const Data& d = data();
+  carried.surfing = old.surfMiniGame;
+  const bool transitionPending = d.nextTransPos.x != 0 && options.locY.has_value();
+  carried.x = transitionPending ? options.locX.value_or(old.x) : old.x;
+  carried.y = transitionPending ? *options.locY : old.y;
+  if (d.banned) carried.direction = old.direction;
+  carried.swipeCharge = old.swipeCharge;
+}
+
+// An active run boost sets the run tunables.
+bool applyRunBoost() {
+  Data& d = data();
+  const Json boost = json::getObject(json::getObject(d.playerData, "misc"), "run_boost");
+  if (!boost.is_object() || boost.empty()) return false;
+  d.runSpeed = json::getNumber(boost, "runSpeed", d.runSpeed);
+  d.runDuration = json::getNumber(boost, "runDuration", d.runDuration);
+  d.runRechargeSpeed = json::getNumber(boost, "runRechargeSpeed", d.runRechargeSpeed);
+  return true;
+}
+
+void removePlayerActors() {
+  Actors& actors = data().actors;
+  actors.follower.reset();
+  actors.player.reset();
+}
+
+}  // namespace
+
+void createPlayer(const CreatePlayerOptions& options) {
+  Data& d = data();
+  Json& localization = d.playerData["localization"];
+  if (!localization.is_object()) localization = Json::object();
+  Carried carried{.x = static_cast<int>(json::getInt(localization, "x", 1)),
+                  .y = static_cast<int>(json::getInt(localization, "y", 1)),
+                  .direction = static_cast<int>(json::getInt(localization, "direction", 1))};
+  if (actor* old = actor_registry::player()) {
+    carryOver(*old, options, carried);
+    d.actors.player.reset();
+  }
+  const Json misc = json::getObject(d.playerData, "misc");
+  const Json map = field(localization, "map_id");
+  std::unique_ptr<actor> made = actor::create({.npcNum = "player",
+                                               .actorType = "player",
+                                               .userId = field(localization, "user_id"),
+                                               .onlineName = json::getString(misc, "user_name"),
+                                               .hidden = options.hidden,
+                                               .x = carried.x,
+                                               .y = carried.y,
+                                               .mapId = mapIdOf(map),
+                                               .layer = options.layer,
+                                               .layerLevel = levelOf(options.layer),
+                                               .direction = carried.direction,
+                                               .swipeCharge = carried.swipeCharge,
+                                               .callCondition = options.callCondition,
+                                               .runBoostActive = applyRunBoost(),
+                                               .surfMiniGame = carried.surfing,
+                                               .isSwimming = carried.surfing});
+  localization["layer"] = options.layer;
+  actor* player = made.get();
+  d.actors.player = std::move(made);
+  if (player == nullptr) return;
+  if (const auto& check = actorSlots().checkTile; check && !options.inOutChange)
+    check(player->x, player->y, *player);
+  if (!player->removed()) player->turn(player->direction);
+}
+
+void load() {
+  actor_sheets::load();
+  mapManagerSlots().createPlayer = [](map_manager&, bool inOutChange) {
+    createPlayer({.inOutChange = inOutChange});
+  };
+  hooks::slots().world.removePlayerActors = removePlayerActors;
+  bubbleWorld().playerActor = []() -> const BubbleActor* {
+    const actor* player = actor_registry::player();
+    return player != nullptr ? &player->bubble() : nullptr;
+  };
+}
+
+}  // namespace actor_module
