@@ -68,6 +68,16 @@ TEST_F(ConvertText, BanAndOpponentTagsStayWithoutTheirRecord) {
   EXPECT_EQ(d.convertText("Reason: <banText></banText>"), "Reason: Spamming");
 }
 
+TEST_F(ConvertText, TheOpponentTagNamesTheArenaOpponentWithoutItsMarkup) {
+  struct Opponent : WorldActor {
+    std::string shownName() const override { return "Ri<span>va/nl"; }
+  };
+  d.actors.onlineArenaOpponent = std::make_unique<Opponent>();
+  EXPECT_EQ(d.convertText("Beat <opponentName></opponentName>!"), "Beat Rispanvanl!");
+  d.actors.onlineArenaOpponent.reset();
+  EXPECT_EQ(d.convertText("<opponentName></opponentName>"), "<opponentName></opponentName>");
+}
+
 TEST_F(ConvertText, AMissingPlayerRecordGivesAnEmptyName) {
   d.playerData = Json::object();
   EXPECT_EQ(d.convertText("[<username></username>]"), "[]");

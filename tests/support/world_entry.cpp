@@ -60,7 +60,7 @@ WorldEntryStandIn::WorldEntryStandIn(WorldEntryOptions chosen) : options(std::mo
 
 WorldEntryStandIn::~WorldEntryStandIn() {
   world_slots::close();
-  standIn.reset();
+  if (data().actors.player.get() == standIn.get()) data().actors.player.reset();
   mapManagerSlots() = {};
   startup::entrySlots().enter = {};
 }
@@ -81,10 +81,11 @@ void WorldEntryStandIn::enter() {
 
 void WorldEntryStandIn::createStandIn(map_manager& manager) {
   const Json place = localization();
-  standIn = std::make_unique<StandInPlayer>(
+  auto made = std::make_unique<StandInPlayer>(
       manager, playerMap().value_or(0), static_cast<int>(json::getInt(place, "x", 1)),
       static_cast<int>(json::getInt(place, "y", 1)), levelOfLayer(json::getInt(place, "layer", 1)));
-  data().actors.player = standIn.get();
+  standIn = made.get();
+  data().actors.player = std::move(made);
 }
 
 }  // namespace support

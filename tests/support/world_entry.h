@@ -5,6 +5,7 @@
 
 #include "data/world_actor.h"
 #include "data/world_records.h"
+#include "platform/handle.h"
 
 class map_manager;
 
@@ -49,7 +50,7 @@ class WorldEntryStandIn {
   void createStandIn(map_manager& manager);
 
   WorldEntryOptions options;
-  std::unique_ptr<StandInPlayer> standIn;
+  platform::Handle<StandInPlayer> standIn;  // held by the registry
   int entered = 0;
 };
 

@@ -28,7 +28,11 @@ void actor::glide(double toX, double toY, double stepTime, std::function<void()>
 }
 
 void actor::step() {
-  if (enterFrameMove && group() != nullptr) glideStep();
+  if (enterFrameMove && group() != nullptr) {
+    const std::weak_ptr<void> alive = life.watch();
+    glideStep();
+    if (alive.expired() || isRemoved) return;  // the arrival removed the actor
+  }
   followWithOverlays();
 }
 

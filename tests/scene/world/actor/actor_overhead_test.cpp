@@ -41,7 +41,7 @@ class Overhead : public TextGuiTest {
     upper2 = platform::newGroup(&stage);
     for (platform::Group* group : {sprites, upper1, upper2}) group->x = group->y = 100;
     bubbleWorld().playerActor = [this]() -> const BubbleActor* { return &player; };
-    data().actors.player = &playerActor;
+    data().actors.player = std::move(ownPlayer);
   }
   void TearDown() override {
     overhead.reset();
@@ -91,7 +91,8 @@ class Overhead : public TextGuiTest {
 
   StandIn self;
   StandIn player;
-  WorldActor playerActor;
+  std::unique_ptr<WorldActor> ownPlayer = std::make_unique<WorldActor>();
+  WorldActor& playerActor = *ownPlayer;  // held by the registry from SetUp on
   platform::Group* layer = nullptr;
   platform::Group* sprites = nullptr;
   platform::Group* upper1 = nullptr;
@@ -381,10 +382,10 @@ TEST_F(Overhead, TapsWhileStoppedOrOnOthersThanPlayersSendNothing) {
   playerActor.stop = true;
   otherPlayer(true);
   tapInDuelBox();
-  data().actors.player = nullptr;
+  ActorPtr away = std::move(data().actors.player);
   tapInDuelBox();
   playerActor.stop = false;
-  data().actors.player = &playerActor;
+  data().actors.player = std::move(away);
   make({.actorType = "npc", .inDuel = true});
   tapTouchBox();
   tap(100, 68);

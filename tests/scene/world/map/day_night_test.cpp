@@ -68,7 +68,13 @@ TEST_F(DayAndNight, NoSwitchStartsWhileThePlayerIsHeldInABattleOrAbsentAndTheNex
   const std::vector<Case> cases = {
       {"stopped", [&](bool on) { entry.player()->stop = on; }},
       {"in battle", [&](bool on) { d.battleNow = on; }},
-      {"no player", [&](bool on) { d.actors.player = on ? nullptr : entry.player(); }},
+      {"no player",
+       [&, away = std::make_shared<ActorPtr>()](bool on) {
+         if (on)
+           *away = std::move(d.actors.player);
+         else
+           d.actors.player = std::move(*away);
+       }},
   };
   setHour(20);
   for (const Case& c : cases) {
