@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "app/settings.h"
+#include "machine_load.h"
 #include "module/net/socket_manager.h"
 #include "support/link_server.h"
 #include "support/pump.h"
@@ -105,6 +106,7 @@ void BM_LinkDispatch(benchmark::State& state) {
   state.counters["frames_per_s"] = count * rounds / linkSeconds;
   state.counters["raw_frames_per_s"] = count * rounds / rawSeconds;
   state.counters["ratio_to_raw"] = rawSeconds / linkSeconds;
+  reportLoadAverage(state);
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * frames.stream.size()));
 }
 BENCHMARK(BM_LinkDispatch)->Unit(benchmark::kMillisecond);

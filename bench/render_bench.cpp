@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "data/data.h"
+#include "machine_load.h"
 #include "menu/register/register_screen.h"
 #include "module/gui/toolkit_slots.h"
 #include "module/hooks.h"
@@ -246,6 +247,7 @@ void BM_HeadlessFrame(benchmark::State& state, RendererChoice choice, SceneBuild
     state.counters["ms_per_frame"] = ms;
     state.counters["of_16.7ms"] = ms / (1000.0 / 60);
     state.counters["of_4.17ms"] = ms / (1000.0 / 240);
+    reportLoadAverage(state);
     closeEverything(rt);
   }
   backend.reset();
