@@ -27,7 +27,6 @@ constexpr int avatarSize = preloadSheets::avatarFrameSize;
 constexpr double avatarOffsetX = -0.5;
 constexpr double avatarOffsetY = 2;
 constexpr double bodyDrop = 24;  // a sprite's bottom edge sits 8 + 16 below the group's origin
-constexpr int speechBoxRise = -14;
 constexpr platform::Color mirrorTint{0.305, 0.784, 0.961, 0.369};
 
 MapId playerMap() {
@@ -141,14 +140,14 @@ std::unique_ptr<actor> actor::create(ActorOptions options) {
   a.buildEffects();
   a.stop = a.actorType == "player";
   const ActorSlots& slots = actorSlots();
-  if (slots.manageCollisionMap) slots.manageCollisionMap(a, "set");
+  // Hidden from the start: never entered into the registry.
+  if (a.callCondition == "hidden") a.hidden = true;
+  a.manageCollisionMap("set");
   manager->layerList[13]->insert(*a.overLayGroup1);
   manager->layerList[14]->insert(*a.overLayGroup2);
-  a.buildSpeechBox();
-  if (a.callCondition == "hidden" || a.hidden) {
-    a.hidden = true;
-    if (slots.hide) slots.hide(a);
-  }
+  a.buildOverhead();
+  if (a.hidden && slots.hide) slots.hide(a);
+  a.overhead->buildTags(a.hidden);
   a.frameListener = platform::runtime().addFrameListener([&a](const platform::FrameEvent&) { a.step(); });
   a.place();
   a.firstLook();
@@ -305,13 +304,54 @@ void actor::buildWater() {
   waterWalkSprite = water;
 }
 
-void actor::buildSpeechBox() {
-  textbox = textboxClass::create({.anchorX = 0.5, .anchorY = 1, .alpha = 0, .actorRef = &bubbleRef},
-                                 overLayGroup2.get());
-  textbox->baseX = dialogOffsetX;
-  textbox->baseY = speechBoxRise + dialogOffsetY;
-  textbox->group->x = *textbox->baseX;
-  textbox->group->y = *textbox->baseY;
+void actor::buildOverhead() {
+  overhead = ActorOverhead::create(
+      {.actorType = actorType,
+       .isHealStation = isHealStation,
+       .onlineName = onlineName,
+       .inDuel = inDuel,
+       .attackable = attackable,
+       .userId = userId,
+       .dialogOffsetX = dialogOffsetX,
+       .dialogOffsetY = dialogOffsetY,
+       .runBoostActive = runBoostActive,
+       .startTime = startTime,
+       .runTime = runTime,
+       .actorRef = &bubbleRef},
+      {.spriteGroup = group(), .overLayGroup1 = overLayGroup1.get(), .overLayGroup2 = overLayGroup2.get()});
+}
+
+void actor::manageCollisionMap(std::string_view mode) {
+  actor_tiles::manageCollisionMap(*this, occupant(), tileModeOf(mode));
+}
+
+TileOccupant actor::occupant() {
+  const auto tiles = [](const FrameBox& b) { return ActorBox{b.x1, b.x2, b.y1, b.y2}; };
+  const platform::Group* own = group();
+  return {.reference = this,
+          .map = mapId.value_or(0),
+          .layer = layer,
+          .tile = {x, y},
+          .width = width,
+          .boxes = {tiles(collisionCoordinates), tiles(actionCoordinates), tiles(sizeCoordinates),
+                    tiles(placeCoordinates)},
+          .actionOnly = actorType == "human" || npcNum == "onlineFollower" || placeActor,
+          .hidden = hidden,
+          .opacity = own != nullptr ? own->alpha : 1};
+}
+
+DepthPlace actor::depthPlace() const {
+  return {.map = mapId.value_or(0),
+          .layer = layer,
+          .layerLevel = layerLevel,
+          .y = y,
+          .minusYLayer = minusYLayer,
+          .noSortSprite = noSortSprite,
+          .zIndex = zIndex};
+}
+
+void actor::checkForOverlay(int tileX, int tileY) {
+  actor_depth::checkForOverlay(overlayTiles, depthPlace(), tileX, tileY);
 }
 
 // Depth row, the centring offset of the body's width, the avatar's offsets
@@ -339,19 +379,8 @@ platform::Point actor::placeOf(int tileX, int tileY) const {
 }
 
 void actor::handleYLayer(std::optional<int> row) {
-  const std::shared_ptr<map_manager> manager = data().mapManager;
-  if (!manager) return;
-  const auto map = manager->loadedMaps.find(mapId.value_or(0));
-  if (map == manager->loadedMaps.end()) return;
-  const auto& rows = map->second.rowGroups[static_cast<size_t>(levelOfLayer(layer)) - 1];
-  if (rows.empty()) return;
-  const int wanted = row.value_or(y);
-  const bool inRows = !noSortSprite && wanted >= 1 && static_cast<size_t>(wanted) <= rows.size();
-  if (inRows) {
-    rows[static_cast<size_t>(wanted) - 1]->insert(*group(), 0);
-  } else {
-    rows.front()->insert(*group());
-  }
+  platform::Group* flowers = overhead ? overhead->flowerGroup.get() : nullptr;
+  actor_depth::handleYLayer(*group(), flowers, depthPlace(), row);
 }
 
 void actor::firstLook() {
@@ -373,7 +402,7 @@ void actor::firstLook() {
       turn(direction);
     }
   }
-  if (slots.checkForOverlay) slots.checkForOverlay(*this, x, y);
+  checkForOverlay(x, y);
 }
 
 void actor::showAllFrames(int frame) {

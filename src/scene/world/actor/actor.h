@@ -17,6 +17,9 @@
 #include "platform/json.h"
 #include "platform/listeners.h"
 #include "platform/timer.h"
+#include "scene/world/actor/actor_depth.h"
+#include "scene/world/actor/actor_overhead.h"
+#include "scene/world/actor/actor_tiles.h"
 #include "scene/world/actor/avatar.h"
 
 namespace platform {
@@ -126,13 +129,10 @@ struct ActorOptions {
 // The behaviours of the class that later parts of the world fill; an empty
 // slot is skipped, so an actor is built and removed without them.
 struct ActorSlots {
-  // Tile registration: "set", "remove".
-  std::function<void(actor&, std::string_view mode)> manageCollisionMap;
   std::function<void(actor&)> hide;
   // Facing and sequences; empty: the plain look of the standing sequence.
   std::function<void(actor&, int direction)> turn;
   std::function<void(actor&, const std::string& sequence)> setSequence;
-  std::function<void(actor&, int x, int y)> checkForOverlay;
   // A mirror starts reflecting an actor; a reflected actor places its reflection.
   std::function<void(actor& mirror, actor& reflected)> mirrorActor;
   std::function<void(actor&)> positionMirror;
@@ -165,7 +165,11 @@ class ActorBubble final : public BubbleActor {
   const actor& owner;
 };
 
-class actor : public ActorOptions, public WorldActor, public TileActor, public avatar::AvatarLayers {
+class actor : public ActorOptions,
+              public WorldActor,
+              public TileActor,
+              public avatar::AvatarLayers,
+              public ActorTiles {
  public:
   using SoundActor::initSoundDistance;
   using TileActor::isSwimming;
@@ -196,6 +200,11 @@ class actor : public ActorOptions, public WorldActor, public TileActor, public a
   // Puts the sprite group into its row's group of its level (row 1 when the
   // level has no such row or the actor lies on the ground), below the actors there.
   void handleYLayer(std::optional<int> row = {});
+  // Enters the actor's boxes into the tile registry ("set"), takes them out
+  // ("remove") or frees the former ones (anything else).
+  void manageCollisionMap(std::string_view mode);
+  // The scenery tiles drawn again over the actor standing at (x, y).
+  void checkForOverlay(int tileX, int tileY);
   // The facing of the standing sequence; `turn` when it is filled.
   void turn(int facing);
   // The sprite group's plane position on a tile of the actor's map.
@@ -247,7 +256,9 @@ class actor : public ActorOptions, public WorldActor, public TileActor, public a
   platform::Handle<platform::Group> spritePartGroup;
   platform::Handle<platform::Group> overLayGroup1;  // name tag, run-time line, countdown, emote
   platform::Handle<platform::Group> overLayGroup2;  // speech box, action sprite, head buttons
-  std::unique_ptr<textboxClass> textbox;
+  // The speech box, ground effects, markers, name tag, touch box, countdown and run-time line.
+  std::unique_ptr<ActorOverhead> overhead;
+  std::vector<OverlayTile> overlayTiles;
   std::optional<platform::Mask> cutMask;
   platform::Handle<platform::Sprite> grassSpriteBack;
   platform::Handle<platform::Sprite> grassSpriteFront;
@@ -266,7 +277,6 @@ class actor : public ActorOptions, public WorldActor, public TileActor, public a
   // ---- timers the behaviours keep; removal cancels them ----
   platform::ScopedTimer timer;  // wandering
   platform::ScopedTimer actionAnimationTimer;
-  platform::ScopedTimer inDuelBoxTimer;
   platform::ScopedTimer checkTimer;
   platform::ScopedTimer followRetryTimer;
   platform::ScopedTimer emojiTimer;
@@ -283,7 +293,9 @@ class actor : public ActorOptions, public WorldActor, public TileActor, public a
   void buildEffects();
   void buildGrass();
   void buildWater();
-  void buildSpeechBox();
+  void buildOverhead();
+  DepthPlace depthPlace() const;
+  TileOccupant occupant();
   void place();
   void firstLook();
   void reflect();

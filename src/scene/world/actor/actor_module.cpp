@@ -56,6 +56,16 @@ void removePlayerActors() {
   actors.player.reset();
 }
 
+// The countdowns of the heal stations of every map, for the keep-alive tick.
+std::vector<hooks::HealStationClock> healStations() {
+  std::vector<hooks::HealStationClock> clocks;
+  for (const auto& [map, stations] : data().actors.healStation)
+    for (const auto& [id, station] : stations)
+      if (actor* shown = actor_registry::of(station); shown != nullptr && shown->overhead)
+        if (auto clock = shown->overhead->healStationClock()) clocks.push_back(std::move(*clock));
+  return clocks;
+}
+
 }  // namespace
 
 void createPlayer(const CreatePlayerOptions& options) {
@@ -102,6 +112,7 @@ void load() {
     createPlayer({.inOutChange = inOutChange});
   };
   hooks::slots().world.removePlayerActors = removePlayerActors;
+  hooks::slots().tick.healStations = healStations;
   bubbleWorld().playerActor = []() -> const BubbleActor* {
     const actor* player = actor_registry::player();
     return player != nullptr ? &player->bubble() : nullptr;

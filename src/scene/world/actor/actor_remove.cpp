@@ -11,13 +11,12 @@ actor::~actor() {
 void actor::remove() {
   if (isRemoved) return;
   isRemoved = true;
-  if (textbox) textbox->remove();
-  textbox.reset();
-  for (platform::ScopedTimer* kept :
-       {&timer, &actionAnimationTimer, &inDuelBoxTimer, &checkTimer, &followRetryTimer})
+  // The speech box with the other overhead objects, their timers and reply handlers.
+  if (overhead) overhead->remove();
+  for (platform::ScopedTimer* kept : {&timer, &actionAnimationTimer, &checkTimer, &followRetryTimer})
     kept->reset();
   stopSound();
-  if (const auto& tiles = actorSlots().manageCollisionMap) tiles(*this, "remove");
+  manageCollisionMap("remove");
   frameListener.reset();
   emojiTimer.reset();
   removeDisplay();
@@ -39,7 +38,7 @@ void actor::stopSound() const {
   music::resumeMusic();
 }
 
-// The look, the ground and water sprites, the overlay groups and the sprite
+// The look, the ground and water sprites, the overlay tiles, the overlay groups and the sprite
 // group with everything still in it (timers and transitions bound to them end).
 void actor::removeDisplay() {
   for (platform::Sprite* layer : layers()) layer->removeSelf();
@@ -47,6 +46,7 @@ void actor::removeDisplay() {
   if (platform::Sprite* own = body.get()) own->removeSelf();
   for (const auto& effect : {grassSpriteBack, grassSpriteFront, waterWalkSprite, grassSpriteMon})
     if (platform::Sprite* sprite = effect.get()) sprite->removeSelf();
+  actor_depth::removeOverlayTiles(overlayTiles);
   for (const auto& overlay : {overLayGroup1, overLayGroup2})
     if (platform::Group* held = overlay.get()) held->removeSelf();
   if (platform::DisplayObject* own = spriteGroup.get()) own->removeSelf();

@@ -28,6 +28,8 @@ void actor::glide(double toX, double toY, double stepTime, std::function<void()>
 }
 
 void actor::step() {
+  if (actorType == "player" && overhead)
+    overhead->runStamina({.moving = isMoving, .running = isRunning, .gliding = enterFrameMove});
   if (enterFrameMove && group() != nullptr) {
     const std::weak_ptr<void> alive = life.watch();
     glideStep();
@@ -100,7 +102,7 @@ void actor::followWithOverlays() {
   const platform::Group* own = group();
   platform::Group* lower = overLayGroup1.get();
   platform::Group* upper = overLayGroup2.get();
-  if (own == nullptr || !textbox || lower == nullptr || upper == nullptr) return;
+  if (own == nullptr || !overhead || !overhead->textbox || lower == nullptr || upper == nullptr) return;
   if (lower->x == own->x && lower->y == own->y) return;
   lower->x = upper->x = own->x;
   lower->y = upper->y = own->y;

@@ -1,5 +1,6 @@
 // Removing an actor: what it made goes, nothing of it runs afterwards, and
 // whatever referred to it reads it as gone.
+#include <algorithm>
 #include <filesystem>
 
 #include "actor_fixture.h"
@@ -137,4 +138,22 @@ TEST_F(RemovalWithSound, AHiddenActorIsQuietAndALoopStopsOnRemovalEvenIfHiddenSi
   boiler->remove();
   EXPECT_FALSE(looping("4_steam"));
   EXPECT_FALSE(audio.isPlaying(channel));
+}
+
+TEST_F(Removal, ItsTilesLeaveTheRegistryAndAHiddenActorNeverEntersIt) {
+  const TileCell cell{.map = 1, .level = 1, .row = 6, .column = 4};
+  const auto occupants = [&] {
+    const auto* entries = d.tileList.entries(cell);
+    return entries == nullptr
+               ? 0
+               : std::ranges::count_if(*entries, [](const auto& e) { return e.reference.present(); });
+  };
+  auto hidden =
+      make({.npcNum = "3", .actorType = "npc", .spriteId = 116, .x = 4, .y = 6, .callCondition = "hidden"});
+  EXPECT_TRUE(hidden->hidden);
+  EXPECT_EQ(occupants(), 0);
+  auto shown = make({.npcNum = "4", .actorType = "npc", .spriteId = 116, .x = 4, .y = 6});
+  EXPECT_GT(occupants(), 0);
+  shown->remove();
+  EXPECT_EQ(occupants(), 0);
 }

@@ -149,7 +149,7 @@ TEST_F(Actor, EachKindGetsItsBodyAndGroundSprites) {
     EXPECT_EQ(made->grassSpriteBack && made->grassSpriteFront && made->cutMask, c.grassPair) << c.name;
     EXPECT_EQ(made->waterWalkSprite.get() != nullptr, c.water) << c.name;
     EXPECT_EQ(made->grassSpriteMon.get() != nullptr, c.wildGrass) << c.name;
-    EXPECT_TRUE(made->textbox) << c.name << ": every actor has its speech box";
+    EXPECT_TRUE(made->overhead && made->overhead->textbox) << c.name << ": every actor has its speech box";
     const bool ownWater = std::string(c.name) == "follower" || std::string(c.name) == "wild evo";
     EXPECT_EQ(console.count("No wading sheet"), ownWater ? 1u : 0u) << c.name;
   }
@@ -165,12 +165,13 @@ TEST_F(Actor, ItStandsInItsRowCentredByTheWidthOfItsBody) {
     EXPECT_EQ(made->adjustOffsetX, c.adjust) << c.sprite;
     EXPECT_EQ(made->group()->x, 4 * 16 - c.adjust);
     EXPECT_EQ(made->group()->y, 6 * 16 - 24);
-    EXPECT_EQ(made->group()->parent(), &row(1, 6));
+    // A box taller than a row sorts by the row of its top.
+    EXPECT_EQ(made->group()->parent(), &row(1, 6 - made->minusYLayer.value_or(0))) << c.sprite;
     EXPECT_EQ(made->overLayGroup1->parent(), d.mapManager->layerList[13].get());
     EXPECT_EQ(made->overLayGroup2->parent(), d.mapManager->layerList[14].get());
   }
   auto high = make({.npcNum = "3", .actorType = "npc", .spriteId = 101, .x = 4, .y = 6, .layer = 9});
-  EXPECT_EQ(high->group()->parent(), &row(2, 6));
+  EXPECT_EQ(high->group()->parent(), &row(2, 5));
 }
 
 TEST_F(Actor, AnAvatarGetsItsOffsetsUnlessItBringsItsOwn) {
