@@ -105,7 +105,8 @@ class World {
   World& addEncounterArea(int mapId, int x1, int y1, int x2, int y2);
   World& addDuelZone(int mapId, int x1, int y1, int x2, int y2);
   // A "stairs" map part over a column of tiles, leading to levels `down`
-  // and `up`, with overlay frames 1, 2, ... drawn over actors on its tiles.
+  // and `up`, with overlay frames 1, 2, ... for the rails beside it (row by
+  // row, left then right), drawn over actors next to them.
   World& addStairs(int mapId, int x, int y1, int y2, int down, int up);
   // An entry of the map's `animation_data` ({name, x, y, width, height,
   // frames, sheetWidth, sheetHeight, time, layer}).

@@ -165,7 +165,8 @@ World& World::addStairs(int mapId, int x, int y1, int y2, int down, int up) {
   const int width = drawing(mapId) != nullptr ? drawing(mapId)->width : 0;
   for (int y = y1; y <= y2; ++y) {
     parts["coordinates"][key(y)][key(x)] = Json::array({std::stoi(part)});
-    frames[key((y - 1) * width + x)] = y - y1 + 1;
+    // The rails beside the stairs draw over an actor there: frames 1, 2, ... left, then right.
+    for (const int side : {0, 1}) frames[key((y - 1) * width + x - 1 + 2 * side)] = 2 * (y - y1) + side + 1;
   }
   return *this;
 }

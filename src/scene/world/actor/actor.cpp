@@ -146,7 +146,7 @@ std::unique_ptr<actor> actor::create(ActorOptions options) {
   manager->layerList[13]->insert(*a.overLayGroup1);
   manager->layerList[14]->insert(*a.overLayGroup2);
   a.buildOverhead();
-  if (a.hidden && slots.hide) slots.hide(a);
+  if (a.hidden) a.hide();
   a.overhead->buildTags(a.hidden);
   a.frameListener = platform::runtime().addFrameListener([&a](const platform::FrameEvent&) { a.step(); });
   a.place();
@@ -321,39 +321,6 @@ void actor::buildOverhead() {
       {.spriteGroup = group(), .overLayGroup1 = overLayGroup1.get(), .overLayGroup2 = overLayGroup2.get()});
 }
 
-void actor::manageCollisionMap(std::string_view mode) {
-  actor_tiles::manageCollisionMap(*this, occupant(), tileModeOf(mode));
-}
-
-TileOccupant actor::occupant() {
-  const auto tiles = [](const FrameBox& b) { return ActorBox{b.x1, b.x2, b.y1, b.y2}; };
-  const platform::Group* own = group();
-  return {.reference = this,
-          .map = mapId.value_or(0),
-          .layer = layer,
-          .tile = {x, y},
-          .width = width,
-          .boxes = {tiles(collisionCoordinates), tiles(actionCoordinates), tiles(sizeCoordinates),
-                    tiles(placeCoordinates)},
-          .actionOnly = actorType == "human" || npcNum == "onlineFollower" || placeActor,
-          .hidden = hidden,
-          .opacity = own != nullptr ? own->alpha : 1};
-}
-
-DepthPlace actor::depthPlace() const {
-  return {.map = mapId.value_or(0),
-          .layer = layer,
-          .layerLevel = layerLevel,
-          .y = y,
-          .minusYLayer = minusYLayer,
-          .noSortSprite = noSortSprite,
-          .zIndex = zIndex};
-}
-
-void actor::checkForOverlay(int tileX, int tileY) {
-  actor_depth::checkForOverlay(overlayTiles, depthPlace(), tileX, tileY);
-}
-
 // Depth row, the centring offset of the body's width, the avatar's offsets
 // and the plane position.
 void actor::place() {
@@ -376,11 +343,6 @@ platform::Point actor::placeOf(int tileX, int tileY) const {
   const MapPos plane = found != positions.end() ? found->second : MapPos{};
   return {(tileX + plane.x) * tile - adjustOffsetX - placeOffsetX + offsetX,
           (tileY + plane.y) * tile - bodyDrop - placeOffsetY + offsetY};
-}
-
-void actor::handleYLayer(std::optional<int> row) {
-  platform::Group* flowers = overhead ? overhead->flowerGroup.get() : nullptr;
-  actor_depth::handleYLayer(*group(), flowers, depthPlace(), row);
 }
 
 void actor::firstLook() {
@@ -433,20 +395,18 @@ void actor::turn(int facing) {
 
 // Every mirror of the map reflects the actor; a mirror reflects everyone shown.
 void actor::reflect() {
-  const auto& mirrorActor = actorSlots().mirrorActor;
   if (specialActor == "mirror") {
     group()->y += 8;
     group()->mask = mirrorMask;
   }
-  if (!mirrorActor) return;
   if (specialActor == "mirror") {
     std::vector<actor*> shown = actor_registry::onMap(mapId.value_or(0));
     std::ranges::copy(actor_registry::walkers(), std::back_inserter(shown));
     for (actor* other : shown)
-      if (other != this && !other->hidden) mirrorActor(*this, *other);
+      if (other != this && !other->hidden) mirrorActor(*other);
   } else if (actorType != "object") {
     for (actor* mirror : actor_registry::onMap(mapId.value_or(0)))
-      if (mirror != this && mirror->specialActor == "mirror") mirrorActor(*mirror, *this);
+      if (mirror != this && mirror->specialActor == "mirror") mirror->mirrorActor(*this);
   }
 }
 

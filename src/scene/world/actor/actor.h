@@ -2,6 +2,7 @@
 // The class of every figure and object on the world map: its fields, its
 // construction, the per-frame glide that carries the camera, and removal.
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,6 +19,7 @@
 #include "platform/listeners.h"
 #include "platform/timer.h"
 #include "scene/world/actor/actor_depth.h"
+#include "scene/world/actor/actor_mirror.h"
 #include "scene/world/actor/actor_overhead.h"
 #include "scene/world/actor/actor_tiles.h"
 #include "scene/world/actor/avatar.h"
@@ -129,13 +131,9 @@ struct ActorOptions {
 // The behaviours of the class that later parts of the world fill; an empty
 // slot is skipped, so an actor is built and removed without them.
 struct ActorSlots {
-  std::function<void(actor&)> hide;
   // Facing and sequences; empty: the plain look of the standing sequence.
   std::function<void(actor&, int direction)> turn;
   std::function<void(actor&, const std::string& sequence)> setSequence;
-  // A mirror starts reflecting an actor; a reflected actor places its reflection.
-  std::function<void(actor& mirror, actor& reflected)> mirrorActor;
-  std::function<void(actor&)> positionMirror;
   std::function<void(actor&, std::string_view mode)> inOwnEvent;
   std::function<void(actor&)> afk;
   std::function<void(actor&, const Json& color)> callSurfBoard;
@@ -197,14 +195,37 @@ class actor : public ActorOptions,
   // overlay groups.
   void step();
 
-  // Puts the sprite group into its row's group of its level (row 1 when the
-  // level has no such row or the actor lies on the ground), below the actors there.
-  void handleYLayer(std::optional<int> row = {});
-  // Enters the actor's boxes into the tile registry ("set"), takes them out
-  // ("remove") or frees the former ones (anything else).
+  // ---- tile registration, looks and visibility (actor_tiles.cpp, actor_visibility.cpp) ----
+  // "set", "remove", or any other text, which frees (a wild evo's step).
   void manageCollisionMap(std::string_view mode);
-  // The scenery tiles drawn again over the actor standing at (x, y).
+  // The grass over the lower body, cut by `mask` (the body and the clothes
+  // take it; a wild evo swaps its body for its grass sprite); none takes it away.
+  void grassMask(const std::optional<platform::Mask>& mask);
+  // "remove" hides the wading sprite; no mode shows it, except while surfing.
+  void waterMask(std::string_view mode = "");
+  void hide();
+  void show();
+
+  // ---- depth, overlays and mirrors (actor_depth.cpp, actor_mirror.cpp) ----
+  // Puts the sprite group into its row's group of its level at its `zIndex`.
+  void handleYLayer(std::optional<int> row = {});
   void checkForOverlay(int tileX, int tileY);
+  void removeOverlayTiles();
+  // On a mirror: starts reflecting an actor.
+  void mirrorActor(actor& reflected);
+  // Shows an actor's look in a reflection; on the mirror it also flips the reflection.
+  void mirrorSequence(std::optional<std::string> sequence, std::optional<int> frame, Reflection& shown,
+                      int facing, actor* reflected);
+  // On a reflected actor: places its reflection; re-sorts all reflections of its mirror.
+  void positionMirror();
+  void handleMirrorLayering();
+  // The reflection the avatar builder builds again, and its look afterwards.
+  avatar::AvatarReflection reflection() override;
+  void mirrorSequence() override;
+  // Removal: the actor's reflection goes, and a mirror forgets the actors it reflected.
+  void releaseReflections();
+  // On a mirror: its reflections shown (at full opacity) or hidden.
+  void showReflections(bool shown);
   // The facing of the standing sequence; `turn` when it is filled.
   void turn(int facing);
   // The sprite group's plane position on a tile of the actor's map.
@@ -258,7 +279,6 @@ class actor : public ActorOptions,
   platform::Handle<platform::Group> overLayGroup2;  // speech box, action sprite, head buttons
   // The speech box, ground effects, markers, name tag, touch box, countdown and run-time line.
   std::unique_ptr<ActorOverhead> overhead;
-  std::vector<OverlayTile> overlayTiles;
   std::optional<platform::Mask> cutMask;
   platform::Handle<platform::Sprite> grassSpriteBack;
   platform::Handle<platform::Sprite> grassSpriteFront;
@@ -273,6 +293,14 @@ class actor : public ActorOptions,
   double placeX = 0;
   double placeY = 0;
   std::optional<double> selectButtonOffsetY;
+
+  // ---- depth, overlays and mirrors ----
+  std::optional<int> elevatedHeight;  // rows further down while standing on a raised object
+  std::vector<OverlayTile> overlayTiles;
+  std::map<std::string, std::unique_ptr<Reflection>> mirroredActors;  // on a mirror, by reflection key
+  platform::Handle<actor> mirrorRef;                                  // on a reflected actor
+  platform::Handle<Reflection> mirrorRefObj;
+  std::string mirrorNpcNum;
 
   // ---- timers the behaviours keep; removal cancels them ----
   platform::ScopedTimer timer;  // wandering
@@ -294,8 +322,6 @@ class actor : public ActorOptions,
   void buildGrass();
   void buildWater();
   void buildOverhead();
-  DepthPlace depthPlace() const;
-  TileOccupant occupant();
   void place();
   void firstLook();
   void reflect();

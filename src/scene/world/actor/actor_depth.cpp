@@ -6,6 +6,7 @@
 #include "data/data.h"
 #include "platform/console.h"
 #include "platform/display.h"
+#include "scene/world/actor/actor.h"
 #include "scene/world/map/checker.h"
 #include "scene/world/map/map_manager.h"
 #include "scene/world/map/tile_codes.h"
@@ -110,3 +111,31 @@ void removeOverlayTiles(std::vector<OverlayTile>& overlayTiles) {
 }
 
 }  // namespace actor_depth
+
+namespace {
+
+DepthPlace depthOf(const actor& a) {
+  return {.map = a.mapId.value_or(0),
+          .layer = a.layer,
+          .layerLevel = a.layerLevel,
+          .y = a.y,
+          .minusYLayer = a.minusYLayer,
+          .elevatedHeight = a.elevatedHeight,
+          .noSortSprite = a.noSortSprite,
+          .zIndex = a.zIndex};
+}
+
+}  // namespace
+
+void actor::handleYLayer(std::optional<int> row) {
+  platform::Group* flowers = overhead ? overhead->flowerGroup.get() : nullptr;
+  if (platform::Group* own = group()) actor_depth::handleYLayer(*own, flowers, depthOf(*this), row);
+}
+
+void actor::checkForOverlay(int tileX, int tileY) {
+  actor_depth::checkForOverlay(overlayTiles, depthOf(*this), tileX, tileY);
+}
+
+void actor::removeOverlayTiles() {
+  actor_depth::removeOverlayTiles(overlayTiles);
+}

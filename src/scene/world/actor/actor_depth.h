@@ -17,8 +17,8 @@ struct DepthPlace {
   int y = 1;
   std::optional<int> minusYLayer{};     // rows subtracted from the actor's row
   std::optional<int> elevatedHeight{};  // rows further down for an actor on a raised object
-  bool noSortSprite = false;          // lies on the ground: always in the first row
-  int zIndex = 1;                     // position in the row group, from 1 (bottom)
+  bool noSortSprite = false;            // lies on the ground: always in the first row
+  int zIndex = 1;                       // position in the row group, from 1 (bottom)
 };
 
 // A scenery tile drawn again over an actor, at its tile column and row.

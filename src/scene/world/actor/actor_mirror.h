@@ -6,8 +6,32 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/display_object.h"
 #include "platform/geometry.h"
+#include "platform/handle.h"
 #include "platform/shapes.h"
+#include "scene/world/actor/avatar.h"
+
+class actor;
+
+// A mirror's copy of one actor: a group in the mirror's clipping container
+// with the actor's avatar layers, or a single `body`, drawn again.
+class Reflection : public avatar::AvatarLayers {
+ public:
+  Reflection() = default;
+  ~Reflection() override { life.end(); }
+
+  const platform::Lifetime& lifetime() const { return life; }
+  // Mirrored left to right (`offsetX` 1), or not (0).
+  void flip(bool flipped);
+
+  platform::Handle<platform::Group> group;
+  platform::Handle<actor> ref;  // the reflected actor
+  double offsetX = 0;
+
+ private:
+  platform::Lifetime life;
+};
 
 namespace actor_mirror {
 

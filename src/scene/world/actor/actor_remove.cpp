@@ -17,6 +17,7 @@ void actor::remove() {
     kept->reset();
   stopSound();
   manageCollisionMap("remove");
+  releaseReflections();
   frameListener.reset();
   emojiTimer.reset();
   removeDisplay();

@@ -59,7 +59,7 @@ void actor::glideStep() {
   const bool arrivedX = glideAxis(own->x, finalDestinationX, dx);
   const bool arrivedY = glideAxis(own->y, finalDestinationY, dy);
   moveCamera(dx, dy);
-  if (const auto& position = actorSlots().positionMirror) position(*this);
+  positionMirror();
   if (moveJump) jumpStep();
   if (!arrivedX || !arrivedY) return;
   diagonalMovement = false;

@@ -1,6 +1,7 @@
 #include "scene/world/actor/actor_tiles.h"
 
 #include "data/data.h"
+#include "scene/world/actor/actor.h"
 #include "scene/world/map/checker.h"
 #include "scene/world/map/tile_codes.h"
 
@@ -100,4 +101,28 @@ TileMode tileModeOf(std::string_view mode) {
   if (mode == "set") return TileMode::set;
   if (mode == "remove") return TileMode::remove;
   return TileMode::free;
+}
+
+namespace {
+
+ActorBox boxOf(const FrameBox& box) {
+  return {.x1 = box.x1, .x2 = box.x2, .y1 = box.y1, .y2 = box.y2};
+}
+
+}  // namespace
+
+void actor::manageCollisionMap(std::string_view mode) {
+  const platform::Group* own = group();
+  const TileOccupant who{
+      .reference = this,
+      .map = mapId.value_or(0),
+      .layer = layer,
+      .tile = {x, y},
+      .width = width,
+      .boxes = {boxOf(collisionCoordinates), boxOf(actionCoordinates), boxOf(sizeCoordinates),
+                boxOf(placeCoordinates)},
+      .actionOnly = static_cast<bool>(placeActor) || actorType == "human" || npcNum == "onlineFollower",
+      .hidden = hidden,
+      .opacity = own != nullptr ? own->alpha : 1};
+  actor_tiles::manageCollisionMap(*this, who, tileModeOf(mode));
 }

@@ -41,7 +41,8 @@ TEST(Mirror, TheReflectionLookFollowsTheSequenceFrameAndFacing) {
   const std::vector<Case> cases = {
       {"walking left plays walking right", "2", 0, 2, "", {.sequence = "4", .frame = 1, .play = true}},
       {"idle breathing", "5-1", 0, 1, "", {.sequence = "5-3", .frame = 1, .play = true}},
-      {"standing shows its frame", "5", 0, 1, "", {.sequence = "5", .frame = 1}},
+      {"standing facing down shows its back", "5", 0, 1, "", {.sequence = "5", .frame = 3}},
+      {"standing facing left faces right before the flip", "5", std::nullopt, 2, "", {.sequence = "5", .frame = 4}},
       {"standing in frame mode", "5", 3, 3, "", {.sequence = "allFrames", .frame = 1, .frameMode = true}},
       {"standing facing left in frame mode",
        "5",

@@ -1,0 +1,198 @@
+// An actor on its tiles as built, hidden and shown again, and what the
+// player and the follower tell the server about it.
+#include <gtest/gtest.h>
+
+#include "actor_fixture.h"
+#include "module/net/client.h"
+#include "support/link_server.h"
+#include "support/pump.h"
+
+namespace {
+
+class Visibility : public ActorTest {
+ protected:
+  void SetUp() override {
+    ActorTest::SetUp();
+    d.geo["1"] = support::mapGeo(world, "1");
+    d.geoStore.clear();
+  }
+  void TearDown() override {
+    client::reset();
+    ActorTest::TearDown();
+  }
+  void connect() {
+    server = support::LinkServer::create({.name = "game"});
+    ASSERT_NE(server, nullptr);
+    client::connect({{"host", "127.0.0.1"}, {"port", server->port()}}, {});
+  }
+  // Rounds until the server has `count` messages of the action.
+  std::vector<Json> sent(std::string_view action, size_t count) {
+    support::pumpUntil([&] { return server->received(action).size() >= count; },
+                       [&] {
+                         rt.step();
+                         server->poll();
+                       });
+    return server->received(action);
+  }
+  // The actor's entries in map 1's registry on its level.
+  size_t entriesOf(const actor& a) const {
+    size_t count = 0;
+    const MapSize size = *mapSize(1);
+    for (int row = 1; row <= size.height; ++row)
+      for (int column = 1; column <= size.width; ++column)
+        if (const auto* list = d.tileList.entries({1, levelOfLayer(a.layer), row, column}))
+          for (const auto& entry : *list) count += entry.reference.actor() == &a ? 1 : 0;
+    return count;
+  }
+  static int gridAt(int x, int y) { return data().collisionStore.matrix(1, 1)->at(x, y); }
+
+  std::unique_ptr<support::LinkServer> server;
+};
+
+}  // namespace
+
+TEST_F(Visibility, ItsBoxesOrItsOwnTileGoIntoTheRegistryByKind) {
+  struct Case {
+    ActorOptions options;
+    size_t entries;
+  };
+  // Sprite 148 is 48 x 48: collision and action boxes of 3 x 1 tiles, a size box of 3 x 3.
+  const std::vector<Case> cases = {
+      {{.npcNum = "3", .actorType = "npc", .spriteId = 148, .x = 6, .y = 6}, 3 + 3 + 9},
+      {{.npcNum = "9", .actorType = "human", .spriteId = 148, .x = 6, .y = 6}, 3},
+      {{.npcNum = "onlineFollower", .spriteId = 148, .x = 6, .y = 6}, 3},
+      {{.npcNum = "4", .actorType = "npc", .spriteId = 148, .alpha = 0.2, .x = 6, .y = 6}, 0},
+      {{.npcNum = "5", .actorType = "npc", .spriteId = 148, .x = 6, .y = 6, .callCondition = "hidden"}, 0},
+      {{.npcNum = "player", .actorType = "player", .x = 6, .y = 6}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.options.npcNum);
+    auto made = make(c.options);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(entriesOf(*made), c.entries);
+    made->remove();
+    EXPECT_EQ(entriesOf(*made), 0u);
+  }
+}
+
+TEST_F(Visibility, HidingTakesTheActorOffItsTilesAndShowingPutsItBack) {
+  auto npc = make({.npcNum = "3", .actorType = "npc", .spriteId = 101, .x = 6, .y = 6});
+  ASSERT_TRUE(npc->currentPathTile);
+  const PathMark mark = *npc->currentPathTile;
+  EXPECT_EQ(mark.y, 5);  // the top row of its two-row collision box
+  EXPECT_EQ(gridAt(mark.x, mark.y), 1);
+
+  npc->hide();
+  EXPECT_EQ(entriesOf(*npc), 0u);
+  EXPECT_FALSE(npc->currentPathTile);
+  EXPECT_EQ(gridAt(mark.x, mark.y), 0);
+  EXPECT_EQ(npc->group()->alpha, 0);
+  EXPECT_TRUE(npc->hidden);
+  EXPECT_FALSE(npc->collision);
+  EXPECT_EQ(npc->callCondition, "hidden");
+  npc->manageCollisionMap("set");  // a hidden actor does not register
+  EXPECT_EQ(entriesOf(*npc), 0u);
+
+  npc->show();
+  EXPECT_EQ(entriesOf(*npc), 2u + 2u + 4u);  // collision, action and size boxes of sprite 101
+  EXPECT_EQ(gridAt(mark.x, mark.y), 1);
+  EXPECT_EQ(npc->group()->alpha, 1);
+  EXPECT_FALSE(npc->hidden);
+  EXPECT_TRUE(npc->collision);
+  EXPECT_EQ(npc->callCondition, "active");
+
+  auto other =
+      make({.npcNum = "9", .actorType = "human", .spriteId = 101, .x = 8, .y = 6, .collision = false});
+  other->hide();
+  other->show();
+  EXPECT_FALSE(other->collision);  // other players never block
+}
+
+TEST_F(Visibility, OnlyThePlayerAndTheFollowerReportHidingAndShowing) {
+  connect();
+  auto player = make({.npcNum = "player", .actorType = "player", .userId = 7, .x = 6, .y = 6});
+  auto follower =
+      make({.npcNum = "follower", .actorType = "follower", .userId = 7, .spriteId = 101, .x = 7, .y = 6});
+  auto npc = make({.npcNum = "3", .actorType = "npc", .spriteId = 101, .x = 9, .y = 6});
+  for (actor* a : {npc.get(), player.get(), follower.get()}) {
+    a->hide();
+    a->show();
+  }
+  const std::vector<Json> hidden = sent("uHide", 2);
+  const std::vector<Json> shown = sent("uShow", 2);
+  for (int i = 0; i < 20; ++i) {
+    rt.step();
+    server->poll();
+  }
+  ASSERT_EQ(server->received("uHide").size(), 2u);
+  ASSERT_EQ(server->received("uShow").size(), 2u);
+  for (const auto* list : {&hidden, &shown}) {
+    EXPECT_EQ((*list)[0]["npcNum"], "player");
+    EXPECT_EQ((*list)[1]["npcNum"], "follower");
+    for (const Json& message : *list) {
+      EXPECT_EQ(message["space"], "user");
+      EXPECT_EQ(message["userId"], 7);
+    }
+  }
+}
+
+TEST_F(Visibility, TheRailsBesideTheStairsDrawOverTheActorUntilItHidesOrGoes) {
+  for (const bool hiding : {true, false}) {
+    auto npc = make({.npcNum = "3", .actorType = "npc", .spriteId = 116, .x = 25, .y = 6});
+    ASSERT_EQ(npc->overlayTiles.size(), 2u);
+    EXPECT_EQ(npc->overlayTiles[0].column, 24);
+    EXPECT_EQ(npc->overlayTiles[1].column, 26);
+    EXPECT_EQ(npc->overlayTiles[1].image->frame, 4);  // the right rail of the lower stairs row
+    EXPECT_EQ(npc->overlayTiles[0].image->parent(), &row(1, 6));
+    const platform::Handle<platform::SheetFrame> image = npc->overlayTiles[0].image;
+    if (hiding) {
+      npc->hide();
+      EXPECT_TRUE(npc->overlayTiles.empty());
+    } else {
+      npc->remove();
+    }
+    EXPECT_FALSE(image);
+  }
+}
+
+TEST_F(Visibility, GrassCutsTheBodyAndClothesAndAWildEvoSwapsItsBodyForItsGrassSprite) {
+  const platform::Mask cut{.path = "assets/images/world/cut_mask.png"};
+  const auto parts = documents.path() / "world/customization";
+  ASSERT_TRUE(platform::files::createFolder(parts));
+  ASSERT_TRUE(platform::files::writeText(parts / "clothes_302_normal_ver_1.png",
+                                         support::solidPng(192, 624, {20, 20, 200, 255})));
+  auto player = make({.npcNum = "player", .actorType = "player", .x = 6, .y = 6});
+  ASSERT_TRUE(player->clothes);
+  player->grassMask(cut);
+  ASSERT_TRUE(player->body->mask);
+  EXPECT_EQ(player->body->mask->path, cut.path);
+  EXPECT_TRUE(player->clothes->mask);
+  EXPECT_TRUE(player->grassSpriteBack->isVisible);
+  EXPECT_TRUE(player->grassSpriteFront->isVisible);
+  player->grassMask(std::nullopt);
+  EXPECT_FALSE(player->body->mask);
+  EXPECT_FALSE(player->clothes->mask);
+  EXPECT_FALSE(player->grassSpriteBack->isVisible);
+  EXPECT_FALSE(player->grassSpriteFront->isVisible);
+
+  auto wild = make({.npcNum = "4", .actorType = "wildMon", .spriteId = 101, .x = 8, .y = 6});
+  wild->grassMask(cut);
+  EXPECT_FALSE(wild->body->mask);
+  EXPECT_EQ(wild->body->alpha, 0);
+  EXPECT_TRUE(wild->grassSpriteMon->isVisible);
+  wild->grassMask(std::nullopt);
+  EXPECT_EQ(wild->body->alpha, 1);
+  EXPECT_FALSE(wild->grassSpriteMon->isVisible);
+}
+
+TEST_F(Visibility, TheWadingSpriteShowsUnlessSurfing) {
+  auto player = make({.npcNum = "player", .actorType = "player", .x = 6, .y = 6});
+  ASSERT_TRUE(player->waterWalkSprite);
+  player->waterMask();
+  EXPECT_TRUE(player->waterWalkSprite->isVisible);
+  player->waterMask("remove");
+  EXPECT_FALSE(player->waterWalkSprite->isVisible);
+  player->surfMiniGame = true;
+  player->waterMask();
+  EXPECT_FALSE(player->waterWalkSprite->isVisible);
+}
