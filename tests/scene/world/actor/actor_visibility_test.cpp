@@ -2,8 +2,13 @@
 // player and the follower tell the server about it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <random>
+
 #include "actor_fixture.h"
 #include "module/net/client.h"
+#include "scene/world/map/checker.h"
 #include "support/link_server.h"
 #include "support/pump.h"
 
@@ -195,4 +200,83 @@ TEST_F(Visibility, TheWadingSpriteShowsUnlessSurfing) {
   player->surfMiniGame = true;
   player->waterMask();
   EXPECT_FALSE(player->waterWalkSprite->isVisible);
+}
+
+namespace {
+
+bool listed(const std::vector<TileCell>& cells, const TileCell& cell) {
+  return std::ranges::find(cells, cell) != cells.end();
+}
+
+}  // namespace
+
+// Seeded runs of actors moved, stepped as wild evos, hidden, shown, turned
+// and removed in any order.
+TEST_F(Visibility, AnyOrderOfChangesLeavesOnlyShownActorsEntriesAndMarksTheMapOrAnActorHolds) {
+  const MapSize size = *mapSize(1);
+  for (const unsigned seed : {3U, 11U, 42U}) {
+    SCOPED_TRACE(seed);
+    std::mt19937 random(seed);
+    const auto roll = [&random](int from, int to) {
+      return std::uniform_int_distribution<int>(from, to)(random);
+    };
+    std::vector<std::unique_ptr<actor>> actors;
+    for (int n = 0; n < 8; ++n) {
+      const long long sprite = std::array<long long, 3>{101, 116, 148}[static_cast<size_t>(roll(0, 2))];
+      actors.push_back(make({.npcNum = std::to_string(n),
+                             .actorType = n % 3 == 0 ? "wildMon" : "npc",
+                             .spriteId = sprite,
+                             .x = roll(1, size.width),
+                             .y = roll(1, size.height)}));
+    }
+    for (int step = 0; step < 300; ++step) {
+      actor* a = actors[static_cast<size_t>(roll(0, 7))].get();
+      if (a->removed()) continue;
+      const int op = roll(0, 5);
+      const bool moving = op <= 1;
+      if (moving || op == 4) a->manageCollisionMap(op == 1 ? "free" : "remove");
+      if (moving) {
+        a->x = roll(1, size.width);
+        a->y = roll(1, size.height);
+      }
+      if (moving || op == 4) a->manageCollisionMap("set");
+      if (op == 2) a->hide();
+      if (op == 3) a->show();
+      if (op == 5) a->remove();
+    }
+    for (int row = 1; row <= size.height; ++row)
+      for (int column = 1; column <= size.width; ++column) {
+        const TileCell cell{1, 1, row, column};
+        if (const auto* list = d.tileList.entries(cell))
+          for (const auto& entry : *list) {
+            if (entry.type == TileEntryType::transition) continue;
+            const auto* owner = static_cast<const actor*>(entry.reference.actor());
+            ASSERT_NE(owner, nullptr) << column << "," << row;
+            EXPECT_FALSE(owner->hidden || owner->removed());
+            EXPECT_TRUE(listed(owner->currentTile, cell) || listed(owner->lastTiles, cell))
+                << column << "," << row;
+          }
+        if (gridAt(column, row) == 0 || d.collisionStore.raw(1, 1)->at(column, row) == 1) continue;
+        const bool held = std::ranges::any_of(actors, [&](const auto& a) {
+          return !a->removed() && a->currentPathTile && a->currentPathTile->x == column &&
+                 a->currentPathTile->y == row;
+        });
+        const int code = checker::getDirectional(column, row, 1, 1).code;
+        EXPECT_TRUE(held || code == 0 || code == 1 || code == 5) << column << "," << row;
+      }
+    actors.clear();
+  }
+}
+
+TEST_F(Visibility, TenStepsOfAWildEvoLeaveOneMark) {
+  auto wild = make({.npcNum = "4", .actorType = "wildMon", .spriteId = 116, .x = 3, .y = 8});
+  for (int step = 1; step <= 10; ++step) {
+    wild->manageCollisionMap("free");
+    wild->x = 3 + step;
+    wild->manageCollisionMap("set");
+  }
+  int marks = 0;
+  for (int x = 2; x <= 14; ++x) marks += gridAt(x, 8);
+  EXPECT_EQ(marks, 1);
+  EXPECT_EQ(gridAt(13, 8), 1);
 }
