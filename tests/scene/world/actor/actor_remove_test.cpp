@@ -123,11 +123,9 @@ TEST_F(Removal, RemovingThePlayersActorsLeavesSoundAndBubblesWithoutAPlayer) {
 }
 
 TEST_F(RemovalWithSound, AHiddenActorIsQuietAndALoopStopsOnRemovalEvenIfHiddenSince) {
-  int hidden = 0;
-  actorSlots().hide = [&hidden](actor&) { ++hidden; };
   auto quiet =
       make({.npcNum = "3", .actorType = "npc", .spriteId = 101, .hidden = true, .initSound = "steam"});
-  EXPECT_EQ(hidden, 1);
+  EXPECT_EQ(quiet->group()->alpha, 0);  // hidden as made
   EXPECT_FALSE(looping("3_steam"));
   auto boiler = make(
       {.npcNum = "4", .actorType = "npc", .spriteId = 101, .callCondition = "active", .initSound = "steam"});
