@@ -1,45 +1,26 @@
 // Actors in the world entered by the real client against the test servers,
 // drawn headless by SDL: a character and the player in one row of map 1, the
-// rails beside the stairs drawn over the player, and the player in a mirror.
+// rail beside the stairs drawn over the player next to it, and the player in
+// a mirror.
 // VEXMORA_WORLD_SHOTS names a folder where copies go for a person to look at.
+#include <algorithm>
+
 #include "data/data.h"
-#include "module/assets/loadsave.h"
 #include "scene/world/actor/actor.h"
 #include "scene/world/actor/actor_registry.h"
 #include "scene/world/map/map_manager.h"
-#include "shot_fixture.h"
-#include "support/harness.h"
-#include "support/world_entry.h"
+#include "world_shot_fixture.h"
 
 namespace {
 
-// The harness comes first: its runtime is the one the SDL scene then starts on.
-struct HarnessFirst {
-  support::Harness h;
-};
-
-class ActorShot : protected HarnessFirst, public ShotScene {
+class ActorShot : public WorldShotScene {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(h.ready());
-    startShot(480, 320, 1, 1);
-    ASSERT_TRUE(loadsave::saveTable({{"keyboardType", "device"},
-                                     {"adjustedMonitorWidth", 480},
-                                     {"adjustedMonitorHeight", 320},
-                                     {"aspectRatio", "3:2"}},
-                                    "device_settings.json"));
-    entry.emplace(support::WorldEntryOptions{.createPlayer = [](map_manager&, bool inOutChange) {
+    ASSERT_NO_FATAL_FAILURE(enterWorld({.createPlayer = [](map_manager&, bool inOutChange) {
       actor_module::createPlayer({.inOutChange = inOutChange});
-    }});
-    ASSERT_TRUE(h.boot());
-    ASSERT_TRUE(h.runUntil([&] { return entry->entries() == 1; }, 3000));
+    }}));
     player = actor_registry::player();
     ASSERT_NE(player, nullptr);
-  }
-  void TearDown() override {
-    entry.reset();
-    support::resetSession();
-    ShotScene::TearDown();
   }
   // A character of map 1 made from the fixture catalog, kept by the registry.
   actor& character(long long id, ActorOptions options) {
@@ -63,13 +44,6 @@ class ActorShot : protected HarnessFirst, public ShotScene {
     return *data().mapManager->loadedMaps.at(1).rowGroups[static_cast<size_t>(level) - 1]
                                                          [static_cast<size_t>(y) - 1];
   }
-  // The shot's colour at a plane point.
-  Rgb shown(double planeX, double planeY) const {
-    const map_manager& m = *data().mapManager;
-    return pixel((planeX + m.innerGroup->x) * m.scale, (planeY + m.innerGroup->y) * m.scale);
-  }
-
-  std::optional<support::WorldEntryStandIn> entry;
   actor* player = nullptr;
 };
 

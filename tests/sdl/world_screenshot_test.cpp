@@ -3,45 +3,18 @@
 // edge, and the night lights after the evening's day and night switch.
 // VEXMORA_WORLD_SHOTS names a folder where copies go for a person to look at.
 #include <cstdint>
-#include <optional>
 
 #include "data/data.h"
-#include "module/assets/loadsave.h"
 #include "scene/world/map/map_manager.h"
-#include "shot_fixture.h"
-#include "support/harness.h"
-#include "support/world_entry.h"
+#include "world_shot_fixture.h"
 
 namespace {
 
 constexpr long long evening = 1767225600 + 20 * 3600;  // 2026-01-01 20:00 UTC
 
-// The harness comes first: its runtime is the one the SDL scene then starts on.
-struct HarnessFirst {
-  support::Harness h;
-};
-
-class WorldShot : protected HarnessFirst, public ShotScene {
+class WorldShot : public WorldShotScene {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(h.ready());
-    startShot(480, 320, 1, 1);
-    // A saved window of the content's size: the boot gives the world that content.
-    ASSERT_TRUE(loadsave::saveTable({{"keyboardType", "device"},
-                                     {"adjustedMonitorWidth", 480},
-                                     {"adjustedMonitorHeight", 320},
-                                     {"aspectRatio", "3:2"}},
-                                    "device_settings.json"));
-    entry.emplace();
-    ASSERT_TRUE(h.boot());
-    ASSERT_EQ(data().contentWidth, 480);
-    ASSERT_TRUE(h.runUntil([&] { return entry->entries() == 1; }, 3000));
-  }
-  void TearDown() override {
-    entry.reset();
-    support::resetSession();
-    ShotScene::TearDown();
-  }
+  void SetUp() override { ASSERT_NO_FATAL_FAILURE(enterWorld()); }
 
   // The colour the downloaded level images give a plane point of a map: the
   // highest level with ground there.
@@ -60,13 +33,6 @@ class WorldShot : protected HarnessFirst, public ShotScene {
     }
     return {};
   }
-  // The shot's colour at a plane point.
-  Rgb shown(int planeX, int planeY) const {
-    const map_manager& m = *data().mapManager;
-    return pixel((planeX + m.innerGroup->x) * m.scale, (planeY + m.innerGroup->y) * m.scale);
-  }
-
-  std::optional<support::WorldEntryStandIn> entry;
 };
 
 }  // namespace
