@@ -11,6 +11,7 @@
 #include "scene/world/actor/actor_registry.h"
 #include "scene/world/map/map_manager.h"
 #include "shot_fixture.h"
+#include "support/display_tree.h"
 #include "support/harness.h"
 #include "support/world_entry.h"
 
@@ -21,18 +22,10 @@ struct HarnessFirst {
   support::Harness h;
 };
 
-size_t treeSize(const platform::DisplayObject& object) {
-  size_t count = 1;
-  if (const auto* group = dynamic_cast<const platform::Group*>(&object))
-    for (size_t i = 0; i < group->numChildren(); ++i) count += treeSize(group->child(i));
-  return count;
-}
+using support::treeSize;
 
 size_t registered(MapId map, int x, int y) {
-  const auto* entries = data().tileList.entries({.map = map, .level = 1, .row = y, .column = x});
-  return entries == nullptr
-             ? 0
-             : std::ranges::count_if(*entries, [](const auto& e) { return e.reference.present(); });
+  return support::tileOccupants({.map = map, .level = 1, .row = y, .column = x});
 }
 
 class PlayerShot : protected HarnessFirst, public ShotScene {

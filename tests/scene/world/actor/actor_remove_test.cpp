@@ -8,16 +8,11 @@
 #include "module/sound/music.h"
 #include "module/textbox/textboxClass.h"
 #include "platform/null/null_audio.h"
+#include "support/display_tree.h"
 
 namespace {
 
-// Every object under a group, itself included.
-size_t treeSize(const platform::DisplayObject& object) {
-  size_t count = 1;
-  if (const auto* group = dynamic_cast<const platform::Group*>(&object))
-    for (size_t i = 0; i < group->numChildren(); ++i) count += treeSize(group->child(i));
-  return count;
-}
+using support::treeSize;
 
 class Removal : public ActorTest {
  protected:
@@ -140,12 +135,7 @@ TEST_F(RemovalWithSound, AHiddenActorIsQuietAndALoopStopsOnRemovalEvenIfHiddenSi
 
 TEST_F(Removal, ItsTilesLeaveTheRegistryAndAHiddenActorNeverEntersIt) {
   const TileCell cell{.map = 1, .level = 1, .row = 6, .column = 4};
-  const auto occupants = [&] {
-    const auto* entries = d.tileList.entries(cell);
-    return entries == nullptr
-               ? 0
-               : std::ranges::count_if(*entries, [](const auto& e) { return e.reference.present(); });
-  };
+  const auto occupants = [&] { return support::tileOccupants(cell); };
   auto hidden =
       make({.npcNum = "3", .actorType = "npc", .spriteId = 116, .x = 4, .y = 6, .callCondition = "hidden"});
   EXPECT_TRUE(hidden->hidden);
