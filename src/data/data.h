@@ -251,6 +251,7 @@ struct Data {
 
   // ---- world actors and sound ----
   Actors actors;
+  platform::Handle<WorldActor> activeInteraction;  // the actor whose head buttons are up
   // Sounds started under a channelKey, by key (the music module keeps it).
   std::map<std::string, SoundChannel> soundChannels;
 

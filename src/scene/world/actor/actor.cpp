@@ -317,7 +317,16 @@ void actor::buildOverhead() {
        .runBoostActive = runBoostActive,
        .startTime = startTime,
        .runTime = runTime,
-       .actorRef = &bubbleRef},
+       .actorRef = &bubbleRef,
+       .callInteractionBubbles =
+           [this](const Json& list) {
+             if (const auto& call = actorSlots().callInteractionBubbles) call(*this, list);
+           },
+       .removeInteractionBubbles =
+           [this] {
+             if (const auto& take = actorSlots().removeInteractionBubbles) take(*this);
+           },
+       .makeActiveInteraction = [this] { data().activeInteraction = this; }},
       {.spriteGroup = group(), .overLayGroup1 = overLayGroup1.get(), .overLayGroup2 = overLayGroup2.get()});
 }
 

@@ -139,6 +139,9 @@ struct ActorSlots {
   std::function<void(actor&, const Json& color)> callSurfBoard;
   // The step check on the player's tile, which fires its contact effects.
   std::function<void(int x, int y, actor&)> checkTile;
+  // Head buttons over an actor, from a server's list of interactions.
+  std::function<void(actor&, const Json& interactions)> callInteractionBubbles;
+  std::function<void(actor&)> removeInteractionBubbles;
 };
 ActorSlots& actorSlots();
 

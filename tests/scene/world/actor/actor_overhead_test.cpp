@@ -5,6 +5,8 @@
 #include "data/data.h"
 #include "module/gui/gui_fixture.h"
 #include "module/net/client.h"
+#include "module/net/keepAlive.h"
+#include "scene/world/actor/actor_fixture.h"
 #include "support/harness.h"
 #include "support/link_server.h"
 #include "support/pump.h"
@@ -485,6 +487,116 @@ TEST_F(Overhead, RemoveLeavesNothingAndNoTimerFiresAfterwards) {
   EXPECT_EQ(o.textbox, nullptr);
   overhead.reset();
   frames(60 * 5);  // nothing of it may run now (the sanitizer watches)
+}
+
+// ---- on the world's actors ----
+
+class ActorOverheads : public ActorTest {
+ protected:
+  void TearDown() override {
+    d.actors = {};
+    hooks::resetSlots();
+    bubbleWorld() = {};
+    ActorTest::TearDown();
+  }
+};
+
+TEST_F(ActorOverheads, ThePlayerSpendsStaminaOnEveryFrameItGlidesRunning) {
+  d.runDuration = 100;
+  d.runRechargeSpeed = 0.5;
+  d.runTime = 100;
+  auto player = make({.npcNum = "player", .actorType = "player", .x = 10, .y = 8});
+  ASSERT_TRUE(player && player->overhead && player->overhead->runTimeLine);
+  EXPECT_FALSE(player->overhead->touchHitBox);
+  player->isMoving = player->isRunning = true;
+  player->glide(player->group()->x + 16, player->group()->y, 200);
+  frames(13);
+  EXPECT_EQ(d.runTime, 88);
+  EXPECT_TRUE(player->overhead->runTimeLine->isVisible);
+  player->isMoving = false;
+  frames(24);
+  EXPECT_EQ(d.runTime, 100);
+  EXPECT_FALSE(player->overhead->runTimeLine->isVisible);
+}
+
+TEST_F(ActorOverheads, RemovingAnotherPlayerTakesItsOverheadAlong) {
+  auto other = make({.npcNum = "12",
+                     .actorType = "human",
+                     .userId = 12,
+                     .customization = d.playerData["customization"],
+                     .onlineName = "Bo",
+                     .inDuel = true,
+                     .x = 4,
+                     .y = 6});
+  ASSERT_TRUE(other && other->overhead);
+  const ActorOverhead& o = *other->overhead;
+  EXPECT_EQ(o.touchHitBox->parent(), other->group());
+  EXPECT_EQ(o.onlineNameGroup->parent(), other->overLayGroup1.get());
+  EXPECT_TRUE(o.inDuelBox->group->isVisible);
+  const platform::TimerHandle shaker = o.inDuelBoxTimer.get();
+  const platform::Handle<platform::Group> flowers = o.flowerGroup;
+  other->remove();
+  EXPECT_FALSE(shaker.isActive());
+  EXPECT_FALSE(flowers);
+  other.reset();
+  frames(60 * 5);  // nothing of it may run now (the sanitizer watches)
+}
+
+TEST_F(ActorOverheads, TheTickRedrawsEveryHealStationsCountdown) {
+  actor_module::load();
+  d.currentTime = {{"timestamp", 1000}};
+  d.actors.healStation[1][5] = make({.npcNum = "5",
+                                     .actorType = "object",
+                                     .category = "object",
+                                     .spriteId = 116,
+                                     .isHealStation = true,
+                                     .startTime = 1000,
+                                     .runTime = 125});
+  const actor* station = actor_registry::of(d.actors.healStation[1][5]);
+  ASSERT_TRUE(station && station->overhead && station->overhead->healStationTime);
+  EXPECT_EQ(station->overhead->healStationTime->text, "2:05");
+  Json tick = {{"action", "keepAlive"}, {"currentTime", {{"timestamp", 1066}}}};
+  keepAlive::tick(tick);
+  EXPECT_EQ(station->overhead->healStationTime->text, "0:59");
+}
+
+TEST_F(ActorOverheads, AnotherPlayersOfferedButtonsRiseOverItAsTheActiveInteraction) {
+  auto server = support::LinkServer::create({.name = "game"});
+  ASSERT_NE(server, nullptr);
+  client::connect({{"host", "127.0.0.1"}, {"port", server->port()}}, {});
+  server->on("getPossibleUserInteractions", [](support::Peer& peer, const Json&) {
+    peer.send({{"action", "getPossibleUserInteractions"}, {"userInteractions", {"id", "trade"}}});
+  });
+  const actor* raised = nullptr;
+  Json offered;
+  actorSlots().callInteractionBubbles = [&](actor& over, const Json& list) {
+    raised = &over;
+    offered = list;
+  };
+  auto other = make({.npcNum = "12",
+                     .actorType = "human",
+                     .userId = 12,
+                     .customization = d.playerData["customization"],
+                     .onlineName = "Bo",
+                     .x = 4,
+                     .y = 6});
+  ASSERT_TRUE(other && other->overhead && other->overhead->touchHitBox);
+  const platform::Bounds box = other->overhead->touchHitBox->contentBounds();
+  const double x = (box.xMin + box.xMax) / 2, y = (box.yMin + box.yMax) / 2;
+  rt.input().touch(platform::TouchPhase::Began, x, y, 1);
+  rt.input().touch(platform::TouchPhase::Ended, x, y, 1);
+  support::pumpUntil([&] { return raised != nullptr; },
+                     [&] {
+                       rt.step();
+                       server->poll();
+                     });
+  EXPECT_EQ(raised, other.get());
+  EXPECT_EQ(offered, (Json{"id", "trade"}));
+  EXPECT_EQ(d.activeInteraction.get(), other.get());
+  EXPECT_EQ(server->received("getPossibleUserInteractions").at(0)["target_id"], 12);
+  other->remove();
+  EXPECT_FALSE(d.activeInteraction);
+  client::reset();
 }
 
 // ---- end to end ----
