@@ -207,7 +207,15 @@ class actor : public ActorOptions,
   // "remove" hides the wading sprite; no mode shows it, except while surfing.
   void waterMask(std::string_view mode = "");
   void hide();
+  // Shows the actor again; its name tag as the online-off setting allows.
   void show();
+  // Shows a text in the speech bubble: the player's and other players' lines
+  // turn their pages by themselves unless they ask for an answer, a script's
+  // timed text sooner.
+  void talk(DialogOptions options);
+  // The name tag over another player: hidden for "hide", shown otherwise,
+  // unless the player keeps the tags off (then the attackable icon stands for it).
+  void manageOnlineName(std::string_view mode = "");
 
   // ---- depth, overlays and mirrors (actor_depth.cpp, actor_mirror.cpp) ----
   // Puts the sprite group into its row's group of its level at its `zIndex`.

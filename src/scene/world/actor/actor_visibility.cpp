@@ -1,10 +1,21 @@
 // Hiding and showing an actor, and what the player's and the follower's
-// changes report to the server; the grass and wading looks.
+// changes report to the server; the grass and wading looks; the speech
+// bubble and the name tag.
+#include "data/data.h"
 #include "module/net/client.h"
 #include "module/net/socket_manager.h"
 #include "scene/world/actor/actor.h"
 
 namespace {
+
+constexpr double nameTagRise = 12;     // a bubble over a shown name tag
+constexpr int scriptPageFrames = 100;  // a script's timed text turns its pages this much sooner
+
+// The player keeps the other players' name tags off.
+bool onlineOff() {
+  const Json* misc = json::find(data().playerData, "misc");
+  return misc != nullptr && (json::getBool(*misc, "online_off") || json::getInt(*misc, "online_off") != 0);
+}
 
 // The player's and the follower's visibility changes go to the server.
 void report(const actor& a, const char* action) {
@@ -38,6 +49,7 @@ void actor::hide() {
   callCondition = "hidden";
   hidden = true;
   overlaysOpaque(*this);
+  manageOnlineName("hide");
   manageCollisionMap("remove");
   removeOverlayTiles();
   showReflections(false);
@@ -51,6 +63,7 @@ void actor::show() {
   collision = actorType != "human";
   hidden = false;
   overlaysOpaque(*this);
+  manageOnlineName();
   manageCollisionMap("set");
   showReflections(true);
   report(*this, "uShow");
@@ -76,4 +89,31 @@ void actor::waterMask(std::string_view mode) {
   } else if (!surfMiniGame) {
     setShown(waterWalkSprite, true);
   }
+}
+
+void actor::talk(DialogOptions options) {
+  textboxClass* box = overhead ? overhead->textbox.get() : nullptr;
+  if (box == nullptr) return;
+  if (actorType == "player" || actorType == "human") {
+    if (!options.actionData && options.duelRequest.is_null()) options.autoAdvance = true;
+  } else if (options.hideTime > 0) {
+    options.autoAdvance = true;
+    options.autoAdvanceTime = scriptPageFrames;
+  }
+  box->loadText(options);
+  const platform::Group* tag = overhead->onlineNameGroup.get();
+  const bool raised = tag != nullptr && tag->isVisible && tag->alpha > 0;
+  if (platform::Group* bubble = box->group.get(); raised && box->baseY && bubble->y == *box->baseY)
+    bubble->y = *box->baseY - nameTagRise;
+}
+
+void actor::manageOnlineName(std::string_view mode) {
+  platform::Group* tag = overhead ? overhead->onlineNameGroup.get() : nullptr;
+  if (tag == nullptr) return;
+  if (onlineOff()) {
+    tag->isVisible = false;
+    if (platform::Image* icon = overhead->attackableIcon.get()) icon->isVisible = attackable;
+    return;
+  }
+  tag->isVisible = mode != "hide";
 }

@@ -280,3 +280,72 @@ TEST_F(Visibility, TenStepsOfAWildEvoLeaveOneMark) {
   EXPECT_EQ(marks, 1);
   EXPECT_EQ(gridAt(13, 8), 1);
 }
+
+TEST_F(Visibility, TheOnlineOffSettingKeepsOtherPlayersTagsHiddenAndShowsTheirAttackableIcon) {
+  auto other = make({.npcNum = "9",
+                     .actorType = "human",
+                     .userId = 9,
+                     .customization = world.player()["customization"],
+                     .onlineName = "Bo",
+                     .attackable = true,
+                     .x = 8,
+                     .y = 6});
+  ASSERT_TRUE(other->overhead && other->overhead->onlineNameGroup && other->overhead->attackableIcon);
+  const platform::Group& tag = *other->overhead->onlineNameGroup;
+  platform::Image& icon = *other->overhead->attackableIcon;
+  struct Case {
+    bool off;
+    std::string mode;
+    bool shown;
+  };
+  for (const Case& c : std::vector<Case>{{false, "", true},
+                                         {false, "hide", false},
+                                         {false, "show", true},
+                                         {true, "show", false},
+                                         {true, "", false}}) {
+    SCOPED_TRACE(c.mode + (c.off ? " off" : " on"));
+    d.playerData["misc"] = {{"online_off", c.off ? 1 : 0}};
+    icon.isVisible = false;
+    other->manageOnlineName(c.mode);
+    EXPECT_EQ(tag.isVisible, c.shown);
+    EXPECT_EQ(icon.isVisible, c.off);  // shown for an attackable player only while tags are off
+  }
+  for (const bool off : {false, true}) {
+    d.playerData["misc"] = {{"online_off", off}};
+    other->hide();
+    EXPECT_FALSE(tag.isVisible);
+    other->show();
+    EXPECT_EQ(tag.isVisible, !off);
+  }
+}
+
+TEST_F(Visibility, TalkTurnsThePagesAsTheSpeakerAsksAndRisesOverAShownNameTag) {
+  auto npc = make({.npcNum = "3", .actorType = "npc", .spriteId = 101, .x = 6, .y = 6});
+  auto player = make({.npcNum = "player", .actorType = "player", .x = 8, .y = 6});
+  auto other = make({.npcNum = "9",
+                     .actorType = "human",
+                     .userId = 9,
+                     .customization = world.player()["customization"],
+                     .onlineName = "Bo",
+                     .x = 10,
+                     .y = 6});
+  const auto turnsAfter = [](const actor& a) { return a.overhead->textbox->theText->autoAdvance; };
+  npc->talk({.text = "The ferry leaves at noon.", .hideTime = 3000});
+  EXPECT_EQ(turnsAfter(*npc), 100);
+  npc->talk({.text = "Welcome."});
+  EXPECT_EQ(turnsAfter(*npc), std::nullopt);
+  player->talk({.text = "hello", .tapStop = true, .literal = true});
+  EXPECT_EQ(turnsAfter(*player), 190);
+  other->talk({.text = "Duel?", .tapStop = true, .answers = {"Yes", "No"}, .duelRequest = {{"duel_id", 4}}});
+  EXPECT_EQ(turnsAfter(*other), std::nullopt);  // waits for the answer
+
+  const std::string typed = "<span color=\"1,0,0\">red</span>";
+  other->talk({.text = typed, .tapStop = true, .literal = true});
+  const textboxClass& bubble = *other->overhead->textbox;
+  EXPECT_TRUE(bubble.theText->literal);
+  EXPECT_EQ(bubble.text(), typed);
+  EXPECT_EQ(bubble.group->y, *bubble.baseY - 12);
+  other->manageOnlineName("hide");
+  other->talk({.text = "again", .tapStop = true, .literal = true});
+  EXPECT_EQ(bubble.group->y, *bubble.baseY);
+}
