@@ -24,6 +24,8 @@
 #include "platform/sdl/sdl_backend.h"
 #include "platform/services.h"
 #include "scene/world/actor/actor.h"
+#include "scene/world/actor/interactionBubbles.h"
+#include "scene/world/actor/loadActor.h"
 #include "scene/world/startup_entry.h"
 #include "scene/world/world_slots.h"
 
@@ -160,6 +162,8 @@ int runClient(const Options& options) {
   textbox_slots::install();
   world_slots::install();
   actor_module::load();
+  loadActor::install();
+  interactionBubbles::install();
   register_slots::install();
   const auto content = boot::start(boot::config::systemMachine(backends.monitorWindow()), bootHooks());
   if (!content) return 1;

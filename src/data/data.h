@@ -152,7 +152,7 @@ struct Data {
 
   // ---- world, as the server describes it ----
   Json mapParts = Json::object();
-  Json trigger = Json::object();
+  std::map<MapId, std::map<long long, std::unique_ptr<EventTrigger>>> trigger;  // by map, then actor id
   Json collisionMap = Json::object();  // as the join reply sent it; the encounter grids read it
   Json encounterMap = Json::object();
   Json userList = Json::object();
@@ -251,6 +251,8 @@ struct Data {
 
   // ---- world actors and sound ----
   Actors actors;
+  // Wild evos by map id text, then spawn point id.
+  std::map<std::string, std::map<std::string, ActorPtr>> wildMon;
   platform::Handle<WorldActor> activeInteraction;  // the actor whose head buttons are up
   // Sounds started under a channelKey, by key (the music module keeps it).
   std::map<std::string, SoundChannel> soundChannels;

@@ -98,6 +98,14 @@ struct TileCell {
   bool operator==(const TileCell&) const = default;
 };
 
+// An event trigger of the loader with the tiles it entered, so that it can
+// take its entries out again.
+class EventTrigger : public TileTrigger {
+ public:
+  using TileTrigger::TileTrigger;
+  std::vector<TileCell> currentTile;
+};
+
 class TileList {
  public:
   // Appends to the tile's list; a level outside 1 to 3 is dropped.

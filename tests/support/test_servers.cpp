@@ -147,12 +147,12 @@ void TestServers::installGame() {
                {"collisionMap", ofMap("collisionMap")},
                {"duelZones", ofMap("duelZones")}});
   });
-  // The fixture world has no characters yet: every time of day brings none.
-  game.on("dayNightChange", [](Peer& peer, const Json&) {
+  // The actors of map 1 at the server's time of day.
+  game.on("dayNightChange", [this](Peer& peer, const Json&) {
     const Json none = {{"actorList", Json::object()}, {"eventList", Json::object()}};
-    Json fresh = none;
-    fresh.update({{"randomDrops", Json::array()}, {"healStation", Json::array()}});
-    peer.send({{"action", "dayNightChange"}, {"freshActorData", fresh}, {"loadAlways", none}});
+    peer.send({{"action", "dayNightChange"},
+               {"freshActorData", fixture.freshActorData(currentTime())},
+               {"loadAlways", none}});
   });
   // Every other player offers the same three head buttons.
   game.on("getPossibleUserInteractions", [](Peer& peer, const Json&) {

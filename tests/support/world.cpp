@@ -168,6 +168,7 @@ World World::standard() {
   useGeneratedAudio(world);
   world.addSprite(101, 32, 32).addSprite(102, 32, 32).addSprite(103, 32, 32);
   world.addMirrorSprite(150, 32, 48);
+  addActorSprites(world);
   world.table("catalogState")["1"] = {{"state_id", 1}, {"state_name", localized("Poisoned")}};
   world.table("catalogAbility")["1"] = {{"ability_id", 1}, {"ability_name", localized("Static")}};
   world.table("catalogQuest")["1"] = {
@@ -218,6 +219,12 @@ World& World::addSprite(int id, int width, int height) {
                                      {"sprite_height", height},
                                      {"box_coordinates", spriteBoxes(width, height)},
                                      {"animation_sequence", spriteSequences()}};
+  return *this;
+}
+
+World& World::addSequence(int spriteId, const std::string& name, const std::vector<int>& frames, int time) {
+  table("catalogSprite")[key(spriteId)]["animation_sequence"].push_back(
+      {{"name", name}, {"frames", frames}, {"time", time}});
   return *this;
 }
 

@@ -88,6 +88,8 @@ class World {
   // A sprite of width x height frames on a 4 x 4 sheet, with boxes per frame and
   // sequences per facing (walk, "_run", "jump-", standing 5).
   World& addSprite(int id, int width, int height);
+  // One more named sequence of a sprite's frames.
+  World& addSequence(int spriteId, const std::string& name, const std::vector<int>& frames, int time = 600);
   // A mirror's sprite: an object whose sheet, which also masks the mirror,
   // is white glass inside a dark frame.
   World& addMirrorSprite(int id, int width, int height);
@@ -113,6 +115,11 @@ class World {
   World& addAnimation(int mapId, const Json& animation);
   // One cell of a collision matrix in place of the legend's.
   World& setCollision(int mapId, int level, int x, int y, int value);
+  // The `freshActorData` of map 1 at a server clock record (night from
+  // hour 20 to 5): characters that differ by day and night, a 3 x 2
+  // trigger, a wild evo in the encounter area, a heal station placed at
+  // that time and a drop.
+  Json freshActorData(const Json& serverClock) const;
   // The drawing of a map, nullptr for an id not drawn.
   const MapDrawing* drawing(int mapId) const;
 
@@ -140,6 +147,8 @@ class World {
 // The four maps of the standard world: 1 (the outdoor start, 30 x 20), 2 east
 // of it, 4 north of 2, and 3 indoors behind doors of map 1.
 void addStandardMaps(World& world);
+// The sprites of the fixture's characters, wild evo, heal station and drop.
+void addActorSprites(World& world);
 
 // The server clock record of a time stamp (seconds, UTC): {h, hours, minutes, timestamp}.
 Json serverTime(long long timestamp);

@@ -6,6 +6,8 @@
 
 #include "data/data.h"
 #include "module/hooks.h"
+#include "scene/world/actor/interactionBubbles.h"
+#include "scene/world/actor/loadActor.h"
 #include "scene/world/map/map_manager.h"
 #include "scene/world/startup_entry.h"
 #include "scene/world/world_slots.h"
@@ -53,6 +55,8 @@ WorldEntryStandIn::WorldEntryStandIn(WorldEntryOptions chosen) : options(std::mo
   if (!options.createPlayer)
     options.createPlayer = [this](map_manager& manager, bool) { createStandIn(manager); };
   world_slots::install();
+  loadActor::install();
+  interactionBubbles::install();
   hooks::slots().world.roadChoice = startup::roadChoice;
   startup::entrySlots().enter = [this] { enter(); };
   mapManagerSlots().createPlayer = options.createPlayer;
@@ -73,6 +77,8 @@ void WorldEntryStandIn::enter() {
   }
   d.mapManager = map_manager::create();
   if (const auto map = playerMap()) d.mapManager->loadMap(*map);
+  hooks::call(hooks::slots().world.clearActors);
+  loadActor::loadBundle(options.freshActorData, Json::object());
   d.dayTime = options.dayTime;
   if (WorldActor* player = d.actors.player.get()) player->stop = false;
   d.mapManager->blackFront->alpha = 0;

@@ -6,6 +6,7 @@
 #include "data/world_actor.h"
 #include "data/world_records.h"
 #include "platform/handle.h"
+#include "platform/json.h"
 
 class map_manager;
 
@@ -31,6 +32,8 @@ struct WorldEntryOptions {
   // What the manager calls on each full load to make the player.
   std::function<void(map_manager&, bool inOutChange)> createPlayer{};
   std::string dayTime = "day";
+  // The `freshActorData` the start-up's "uEnterMap" answer brings, handed to the loaders after the load.
+  Json freshActorData = Json::object();
 };
 
 class WorldEntryStandIn {

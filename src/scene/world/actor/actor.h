@@ -23,6 +23,7 @@
 #include "scene/world/actor/actor_overhead.h"
 #include "scene/world/actor/actor_tiles.h"
 #include "scene/world/actor/avatar.h"
+#include "scene/world/actor/interactionBubbles.h"
 
 namespace platform {
 struct ImageSheet;
@@ -170,7 +171,8 @@ class actor : public ActorOptions,
               public WorldActor,
               public TileActor,
               public avatar::AvatarLayers,
-              public ActorTiles {
+              public ActorTiles,
+              public ActorInteraction {
  public:
   using SoundActor::initSoundDistance;
   using TileActor::isSwimming;

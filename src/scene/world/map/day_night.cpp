@@ -9,39 +9,6 @@ namespace {
 
 namespace console = platform::console;
 
-// The actor table of a reply: its fresh entries, then those loaded always
-// (which win for an id in both).
-Json actorTable(const Json& fresh, const Json& always) {
-  Json actors = json::getObject(fresh, "actorList");
-  actors.update(json::getObject(always, "actorList"));
-  return actors;
-}
-
-// The event groups of both, merged group by group and entry by entry.
-Json eventTable(const Json& fresh, const Json& always) {
-  Json events = json::getObject(fresh, "eventList");
-  const Json more = json::getObject(always, "eventList");
-  for (const auto& [key, group] : more.items()) {
-    if (!group.is_object()) continue;
-    Json& merged = events[key];
-    if (!merged.is_object()) merged = Json::object();
-    merged.update(group);
-  }
-  return events;
-}
-
-void reloadActors(const Json& fresh, const Json& always) {
-  const MapManagerSlots& slots = mapManagerSlots();
-  if (slots.clearMapActors) slots.clearMapActors();
-  const Json actors = actorTable(fresh, always);
-  const Json table = eventTable(fresh, always);
-  for (const auto& [key, events] : table.items())
-    if (events.is_object() && slots.loadActors) slots.loadActors(key, events, actors);
-  if (slots.loadRandomDrops) slots.loadRandomDrops(json::getArray(fresh, "randomDrops"));
-  const Json stations = json::getArray(fresh, "healStation");
-  if (!stations.empty() && slots.loadHealStation) slots.loadHealStation(stations);
-}
-
 void fadeHud(std::string_view mode) {
   if (const auto& fade = mapManagerSlots().fadeHud) fade(mode);
 }
@@ -73,10 +40,12 @@ void map_manager::dayNightChanged(const std::string& mode, const Json& reply) {
   // otherwise leave the tick asking again every second.
   d.dayTime = mode;
   const Json* fresh = json::find(reply, "freshActorData");
-  if (fresh != nullptr && fresh->is_object())
-    reloadActors(*fresh, json::getObject(reply, "loadAlways"));
-  else
+  const auto& reload = mapManagerSlots().reloadActors;
+  if (fresh != nullptr && fresh->is_object()) {
+    if (reload) reload(*fresh, json::getObject(reply, "loadAlways"));
+  } else {
     console::print("dayNightChange reply without freshActorData: the actors stay as they are");
+  }
   for (const MapId id : getLoadedMaps()) showLights(id, mode == "night");
   d.inDayNightChange = false;
   if (WorldActor* player = d.actors.player.get()) player->stop = false;

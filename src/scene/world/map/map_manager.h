@@ -69,7 +69,7 @@ class map_manager;
 
 // What later parts of the world fill: the map changes' unloading, showing
 // and fade, the player's creation on a full load (with the load's
-// `inOutChange`), the HUD's fade, and the actor loaders the day and night
+// `inOutChange`), the HUD's fade, and the actor loader the day and night
 // switch reloads through. Empty slots are skipped.
 struct MapManagerSlots {
   std::function<void()> unloadMap;
@@ -77,13 +77,9 @@ struct MapManagerSlots {
   std::function<void(MapId)> handleMapFade;
   std::function<void(map_manager&, bool inOutChange)> createPlayer;
   std::function<void(std::string_view mode)> fadeHud;  // "in" or "out"
-  // Every map's characters, objects, triggers, heal stations and drops go;
-  // other players and wild evos stay.
-  std::function<void()> clearMapActors;
-  // One group of an event table, with the actor table.
-  std::function<void(const std::string& key, const Json& events, const Json& actors)> loadActors;
-  std::function<void(const Json& drops)> loadRandomDrops;
-  std::function<void(const Json& stations)> loadHealStation;
+  // The actors of the new time of day from a `freshActorData` bundle and
+  // its `loadAlways`: other players and wild evos stay.
+  std::function<void(const Json& fresh, const Json& always)> reloadActors;
 };
 MapManagerSlots& mapManagerSlots();
 

@@ -110,7 +110,7 @@ TEST_F(DayAndNight, ASwitchWaitingForItsReplyAsksOnceAndANewStartUpAfterTheLostR
 
 TEST_F(DayAndNight, AReplyWithoutActorsKeepsThemAndStillEndsTheSwitch) {
   int cleared = 0;
-  mapManagerSlots().clearMapActors = [&] { ++cleared; };
+  mapManagerSlots().reloadActors = [&](const Json&, const Json&) { ++cleared; };
   h.servers().game().on("dayNightChange", [](Peer& peer, const Json&) {
     peer.send({{"action", "dayNightChange"}});
   });
@@ -125,36 +125,21 @@ TEST_F(DayAndNight, AReplyWithoutActorsKeepsThemAndStillEndsTheSwitch) {
   EXPECT_EQ(requests(), 1u);
 }
 
-TEST_F(DayAndNight, TheReplysActorsReachTheLoadersMergedBetweenTheHudsFadeOutAndIn) {
+TEST_F(DayAndNight, TheReplysActorsReachTheLoaderBetweenTheHudsFadeOutAndIn) {
   std::vector<std::string> calls;
   MapManagerSlots& slots = mapManagerSlots();
   slots.fadeHud = [&](std::string_view mode) { calls.push_back("fade " + std::string(mode)); };
-  slots.clearMapActors = [&] { calls.emplace_back("clear"); };
-  slots.loadActors = [&](const std::string& key, const Json& events, const Json& actors) {
-    calls.push_back("load " + key + " " + events.dump() + " " + actors.dump());
+  slots.reloadActors = [&](const Json& fresh, const Json& always) {
+    calls.push_back("reload " + fresh.dump() + " " + always.dump());
   };
-  slots.loadRandomDrops = [&](const Json& drops) { calls.push_back("drops " + drops.dump()); };
-  slots.loadHealStation = [&](const Json& stations) { calls.push_back("stations " + stations.dump()); };
-  h.servers().game().on("dayNightChange", [](Peer& peer, const Json&) {
-    peer.send({{"action", "dayNightChange"},
-               {"freshActorData",
-                {{"actorList", {{"5", {{"sprite_id", 1}}}, {"6", {{"sprite_id", 2}}}}},
-                 {"eventList", {{"1", {{"5", {{"x", 1}}}}}}},
-                 {"randomDrops", Json::array({{{"partId", 3}}})},
-                 {"healStation", Json::array()}}},
-               {"loadAlways",
-                {{"actorList", {{"6", {{"sprite_id", 9}}}}},
-                 {"eventList", {{"1", {{"6", {{"x", 2}}}}}, {"2", {{"7", {{"x", 3}}}}}}}}}});
+  const Json fresh = {{"actorList", {{"5", {{"sprite_id", 1}}}}},
+                      {"eventList", {{"1", {{"5", {{"x", 1}}}}}}}};
+  const Json always = {{"actorList", {{"6", {{"sprite_id", 9}}}}}};
+  h.servers().game().on("dayNightChange", [&](Peer& peer, const Json&) {
+    peer.send({{"action", "dayNightChange"}, {"freshActorData", fresh}, {"loadAlways", always}});
   });
   setHour(20);
   ASSERT_TRUE(switched(1));
-  const std::string actors = R"({"5":{"sprite_id":1},"6":{"sprite_id":9}})";
-  EXPECT_EQ(calls, (std::vector<std::string>{
-                       "fade out",
-                       "clear",
-                       R"(load 1 {"5":{"x":1},"6":{"x":2}} )" + actors,
-                       R"(load 2 {"7":{"x":3}} )" + actors,
-                       R"(drops [{"partId":3}])",
-                       "fade in",
-                   }));
+  EXPECT_EQ(calls, (std::vector<std::string>{"fade out", "reload " + fresh.dump() + " " + always.dump(),
+                                             "fade in"}));
 }

@@ -1,0 +1,79 @@
+// The fixture world's actors: their sprites and the bundle of map 1 by time of day.
+#include "support/world.h"
+
+namespace support {
+namespace {
+
+constexpr int healStationSprite = 160;
+constexpr int dropSprite = 821;
+constexpr int wildEvoSprite = 104;
+
+Json character(int id, int x, int y, int direction) {
+  return {{"map_id", 1},
+          {"actor_id", id},
+          {"state_id", 1},
+          {"x", x},
+          {"y", y},
+          {"direction", direction},
+          {"actor_type", "npc"},
+          {"call_condition", "active"},
+          {"movement_data", {{"activate", "talkTo"}}}};
+}
+
+}  // namespace
+
+void addActorSprites(World& world) {
+  world.addSprite(wildEvoSprite, 32, 32).addSprite(healStationSprite, 32, 32).addSprite(dropSprite, 16, 16);
+  world.addSequence(healStationSprite, "spawn", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, 1200)
+      .addSequence(healStationSprite, "healing", {12, 13, 14, 15, 16, 12}, 600)
+      .addSequence(healStationSprite, "close", {12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1}, 1200)
+      .addSequence(dropSprite, "shine", {1, 2, 3, 4}, 800);
+}
+
+Json World::freshActorData(const Json& serverClock) const {
+  const long long hour = json::getInt(serverClock, "h", 12);
+  const bool night = hour >= 20 || hour < 5;
+  Json events = Json::object();
+  Json actors = Json::object();
+  const auto add = [&](int id, int sprite, Json record) {
+    events[std::to_string(id)] = std::move(record);
+    if (sprite != 0) actors[std::to_string(id)] = {{"sprite_id", sprite}};
+  };
+  if (night) {
+    add(31, 103, character(31, 6, 9, 1));
+  } else {
+    add(11, 101, character(11, 5, 8, 1));
+    add(12, 102, character(12, 14, 9, 2));
+  }
+  add(40, 0,
+      {{"map_id", 1},
+       {"actor_id", 40},
+       {"state_id", 2},
+       {"x1", 20},
+       {"y1", 8},
+       {"x2", 22},
+       {"y2", 9},
+       {"layer", 1},
+       {"event_stop", true}});
+  return {
+      {"actorList", actors},
+      {"eventList", {{"1", events}}},
+      {"activeEvo",
+       {{"1", {{"3", {{"x", 4}, {"y", 3}, {"layer", 1}, {"direction", 1}, {"sprite_id", wildEvoSprite}}}}}}},
+      {"randomDrops",
+       {{"1", Json::array({{{"x", 26}, {"y", 15}, {"layerLevel", 1}, {"partId", 1}, {"index", 1}}})}}},
+      {"healStation", Json::array({{{"mapId", 1},
+                                    {"healId", 1},
+                                    {"sprite_id", healStationSprite},
+                                    {"x", 12},
+                                    {"y", 16},
+                                    {"layer", 5},
+                                    {"userName", "<Ann & Bo>"},
+                                    {"userId", "77"},
+                                    {"startTime", json::getInt(serverClock, "timestamp")},
+                                    {"runTime", 900},
+                                    {"movement_data", {{"direction", 1}}}}})},
+      {"userList", Json::object()}};
+}
+
+}  // namespace support
