@@ -38,6 +38,19 @@ struct TimeParts {
   bool operator==(const TimeParts&) const = default;
 };
 
+// The wild evo a duel was asked with; the request is fresh until the timer ends it.
+struct WildDuelCall {
+  Json userId{};
+  platform::ScopedTimer expiry{};
+};
+
+// A door asked to open, in the state it was asked in.
+struct DoorCall {
+  std::string actorId{};
+  std::optional<long long> stateId{};
+  bool operator==(const DoorCall&) const = default;
+};
+
 // Timers that a disconnect, a map change or a world start cancels together.
 struct TimerList {
   std::vector<platform::TimerHandle> list;
@@ -192,9 +205,11 @@ struct Data {
 
   // ---- world start-up: the rest of the join reply ----
   bool isStartingUp = false;
-  bool wildDuelSent = false;
+  std::optional<WildDuelCall> wildDuelSent;  // fresh for 2000 ms
   bool rageDuelSent = false;
-  bool doorCallSent = false;
+  std::optional<DoorCall> doorCallSent;          // the last door asked to open, until the player's next step
+  bool startActionTriggered = false;             // a contact script started by stepping awaits its first step
+  bool startOver = false;                        // the world entry has loaded its first actors
   bool getPossibleUserInteractionsSent = false;  // a head-button request is pending
   bool spectatorSent = false;                    // a spectator request is pending
   bool banned = false;
@@ -241,9 +256,14 @@ struct Data {
   int transitionNeed = 0;
   int transitionDirection = 0;
   int transitionNum = 0;
+  long long transitionId = 0;
+  long long nextMapTransId = 0;
+  Json nextTransition;  // the record of the "connect" edge the player stands on
   TilePos nextTransPos;
   TilePos nextTransPosFollower;
   int swipeChargeMax = 720;
+  std::optional<int> sitStartDirection;  // the direction the player last sat down in
+  bool removeActiveInterActionOnMove = false;  // the player's next move removes the head buttons
 
   // ---- battle ----
   bool battleNow = false;

@@ -167,5 +167,10 @@ std::shared_ptr<ServerListPanel> openServerList(const ServerListOptions& options
 void call(const std::function<void()>& slot);
 // The same, with a console line naming what is missing when it is empty.
 void call(const std::function<void()>& slot, std::string_view missing);
+// Calls a slot that takes arguments when it is filled.
+template <class Slot, class... Args>
+void callSlot(const Slot& slot, Args&&... args) {
+  if (slot) slot(std::forward<Args>(args)...);
+}
 
 }  // namespace hooks

@@ -173,6 +173,10 @@ const std::shared_ptr<socket_manager>& socket() {
   return state().socket;
 }
 
+void send(Json message) {
+  if (const auto& link = socket()) link->send(std::move(message));
+}
+
 int reconnectCount() {
   return state().reconnectCount;
 }

@@ -17,6 +17,8 @@ namespace client {
 // here, closed, until the next connect replaces it, so what is sent on it
 // meanwhile is dropped.
 const std::shared_ptr<socket_manager>& socket();
+// Sends on the game link; nothing before the first connect.
+void send(Json message);
 
 // Silent reconnects since the game server last greeted: 0 or 1.
 int reconnectCount();

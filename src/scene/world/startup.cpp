@@ -14,9 +14,10 @@ void clearPreviousWorld() {
   Data& d = data();
   const hooks::World& world = hooks::slots().world;
   d.isStartingUp = true;
-  d.wildDuelSent = false;
+  d.wildDuelSent.reset();
   d.rageDuelSent = false;
-  d.doorCallSent = false;
+  d.doorCallSent.reset();
+  d.startActionTriggered = false;
   d.inDayNightChange = false;  // a switch whose reply went with the old link
   d.getPossibleUserInteractionsSent = false;
   d.spectatorSent = false;

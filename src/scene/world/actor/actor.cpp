@@ -169,7 +169,7 @@ bool actor::readSprite() {
   const Json* entry = spriteId ? json::find(d.spriteCatalog, std::to_string(*spriteId)) : nullptr;
   if (entry != nullptr) {
     dataActorCategoryFile = *entry;
-    readBoxes(*entry);
+    readBoxes();
   }
   const bool catalogAvatar = entry != nullptr && !json::has(*entry, "sprite_width");
   if (actorType != "player" && customization.is_null() && catalogAvatar)
@@ -203,14 +203,16 @@ bool actor::readSprite() {
 }
 
 // The boxes of the initial frame (frame 1 unless an initial frame is given).
-void actor::readBoxes(const Json& entry) {
+void actor::readBoxes() {
   const int frame = initFrame != 0 ? initFrame : 1;
-  const std::vector<Json> frames = json::asList(json::getArray(entry, "box_coordinates"));
-  if (frame < 1 || static_cast<size_t>(frame) > frames.size() || !frames[frame - 1].is_object()) {
+  if (!takeFrameBoxes(frame))
     console::print("MISSING COLLISION COORDINATES! npcNum: " + npcNum +
                    " spriteId: " + std::to_string(spriteId.value_or(0)) + " frame: " + std::to_string(frame));
-    return;
-  }
+}
+
+bool actor::takeFrameBoxes(int frame) {
+  const std::vector<Json> frames = json::asList(json::getArray(dataActorCategoryFile, "box_coordinates"));
+  if (frame < 1 || static_cast<size_t>(frame) > frames.size() || !frames[frame - 1].is_object()) return false;
   const Json& boxes = frames[static_cast<size_t>(frame) - 1];
   boxFrame = frame;
   collisionCoordinates = box(boxes, "c");
@@ -218,6 +220,7 @@ void actor::readBoxes(const Json& entry) {
   sizeCoordinates = box(boxes, "s");
   placeCoordinates = box(boxes, "p");
   noSortSprite = flagOf(boxes, "isGround");
+  return true;
 }
 
 bool actor::readSheet(const Json& entry) {
@@ -355,20 +358,12 @@ platform::Point actor::placeOf(int tileX, int tileY) const {
 }
 
 void actor::firstLook() {
-  const ActorSlots& slots = actorSlots();
   if (actorType == "player") {
-    for (Sprite* layer : lookSprites()) {
-      layer->setSequence("5");
-      layer->setFrame(direction);
-    }
     turn(direction);
   } else {
     if (initFrame != 0) showAllFrames(initFrame);
     if (!initSequence.empty() && initSequence != "undefined") {
-      if (slots.setSequence)
-        slots.setSequence(*this, initSequence);
-      else
-        plainSequence(initSequence);
+      setSequence(initSequence);
     } else if (initFrame == 0 && json::getString(dataActorCategoryFile, "actor_type") != "object") {
       turn(direction);
     }
@@ -380,25 +375,6 @@ void actor::showAllFrames(int frame) {
   for (Sprite* sprite : lookSprites()) {
     sprite->setSequence("allFrames");
     sprite->setFrame(frame);
-  }
-}
-
-void actor::plainSequence(const std::string& name) {
-  const bool known = std::ranges::any_of(animationSequence, [&](const auto& s) { return s.name == name; });
-  if (!known) return console::print("Actor " + npcNum + " has no sequence " + name);
-  for (Sprite* sprite : lookSprites()) {
-    sprite->setSequence(name);
-    sprite->play();
-  }
-}
-
-void actor::turn(int facing) {
-  if (const auto& slot = actorSlots().turn) return slot(*this, facing);
-  direction = facing;
-  if (!std::ranges::any_of(animationSequence, [](const auto& s) { return s.name == "5"; })) return;
-  for (Sprite* sprite : lookSprites()) {
-    sprite->setSequence("5");
-    sprite->setFrame(facing);
   }
 }
 

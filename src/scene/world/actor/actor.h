@@ -20,6 +20,7 @@
 #include "platform/timer.h"
 #include "scene/world/actor/actor_depth.h"
 #include "scene/world/actor/actor_mirror.h"
+#include "scene/world/actor/actor_motion.h"
 #include "scene/world/actor/actor_overhead.h"
 #include "scene/world/actor/actor_tiles.h"
 #include "scene/world/actor/avatar.h"
@@ -132,9 +133,6 @@ struct ActorOptions {
 // The behaviours of the class that later parts of the world fill; an empty
 // slot is skipped, so an actor is built and removed without them.
 struct ActorSlots {
-  // Facing and sequences; empty: the plain look of the standing sequence.
-  std::function<void(actor&, int direction)> turn;
-  std::function<void(actor&, const std::string& sequence)> setSequence;
   std::function<void(actor&, std::string_view mode)> inOwnEvent;
   std::function<void(actor&)> afk;
   std::function<void(actor&, const Json& color)> callSurfBoard;
@@ -145,6 +143,13 @@ struct ActorSlots {
   std::function<void(actor&)> removeInteractionBubbles;
 };
 ActorSlots& actorSlots();
+
+// How a turn in place came about.
+struct TurnOptions {
+  bool collisionInFront = false;  // the step ahead is blocked
+  bool skipCheck = false;         // no step check on the own tile
+  bool removeInMenu = false;      // the menu pose ends
+};
 
 struct CreatePlayerOptions {
   bool hidden = false;
@@ -172,7 +177,8 @@ class actor : public ActorOptions,
               public TileActor,
               public avatar::AvatarLayers,
               public ActorTiles,
-              public ActorInteraction {
+              public ActorInteraction,
+              public ActorMotion {
  public:
   using SoundActor::initSoundDistance;
   using TileActor::isSwimming;
@@ -239,8 +245,26 @@ class actor : public ActorOptions,
   void releaseReflections();
   // On a mirror: its reflections shown (at full opacity) or hidden.
   void showReflections(bool shown);
-  // The facing of the standing sequence; `turn` when it is filled.
-  void turn(int facing);
+
+  // ---- sequences and turning ----
+  // Starts a sequence with the ground effects of the tile ahead; `onComplete`
+  // when it ends, or on the next frame when the sequence already shows.
+  void setSequence(const std::string& name, std::function<void()> onComplete = {});
+  // The sequence, or the frame, on every layer (or the body) and the overlay shown.
+  void setLayeredSequence(const std::string& name);
+  void setLayeredFrame(int frame);
+  void playLayered();
+  void pauseLayered();
+  // Plays the current sequence; `onEnd` when the body's sequence ends.
+  void play(std::function<void()> onEnd = {});
+  // The flower puff on a tile of the actor's map.
+  void flower(int tileX, int tileY);
+  // Turns in place, takes a seat on the tile, and reports the turn.
+  void turn(std::optional<int> facing = {}, const TurnOptions& options = {});
+
+  // A sheet frame's boxes from the catalog entry become the actor's; false
+  // when the entry has none for that frame.
+  bool takeFrameBoxes(int frame);
   // The sprite group's plane position on a tile of the actor's map.
   platform::Point placeOf(int tileX, int tileY) const;
   // The avatar record the actor draws; null for sprite actors.
@@ -325,7 +349,7 @@ class actor : public ActorOptions,
  private:
   explicit actor(ActorOptions options);
   bool readSprite();
-  void readBoxes(const Json& entry);
+  void readBoxes();
   bool readSheet(const Json& entry);
   void buildBody();
   void buildSprite();
@@ -340,7 +364,6 @@ class actor : public ActorOptions,
   void reflect();
   void startSound();
   void showAllFrames(int frame);
-  void plainSequence(const std::string& name);
   bool glideAxis(double& position, double target, double& moved) const;
   void glideStep();
   void jumpStep();

@@ -247,8 +247,7 @@ TEST_F(Actor, TheFirstPlayerStartsFromItsRecordAndALaterOneKeepsWhatItHad) {
   EXPECT_EQ(first->swipeCharge, 0);
   EXPECT_TRUE(first->stop);
   EXPECT_EQ(first->direction, 2);
-  EXPECT_EQ(first->body->sequence(), "5");
-  EXPECT_EQ(first->body->frame(), 2);
+  EXPECT_EQ(first->body->sequence(), "5-2") << "turned: the idle look of its facing";
   EXPECT_EQ(first->userId, 7);
   EXPECT_EQ(first->onlineName, json::getString(d.playerData["misc"], "user_name"));
   first->x = 12;

@@ -1,0 +1,32 @@
+#pragma once
+// What the player's step check sets off: duels, contact scripts, doors asked
+// to open, event triggers, the door state and the map transitions.
+#include "data/world_records.h"
+#include "platform/json.h"
+#include "scene/world/map/checker.h"
+#include "scene/world/map/checker_occupant.h"
+
+namespace checker {
+
+// The stepped-on tile of a check.
+struct ContactStep {
+  TilePos tile{};
+  MapId map = 0;
+  int level = 1;
+  int direction = 0;
+};
+
+enum class Answer { now, goOn };
+
+// The door state: true when the player's input still points through the
+// door stepped on last, which warps now.
+bool doorWarps();
+// A bump into a wild evo, an actor that acts on contact or a door.
+void contactEffect(actor& player, actor& blocker);
+// An event trigger or an action box that starts its script on stepping.
+Answer stepOnTriggers(actor& player, const Occupant& occupant, const ContactStep& step);
+// A map edge, a door, a warp tile or a lift.
+Answer crossTransition(actor& player, const Json& transition, const ContactStep& step,
+                       stepResultRecord& result);
+
+}  // namespace checker
