@@ -5,22 +5,14 @@
 #include <algorithm>
 
 #include "data/data.h"
-#include "module/assets/loadsave.h"
 #include "platform/runtime.h"
 #include "scene/world/actor/actor.h"
 #include "scene/world/actor/actor_registry.h"
 #include "scene/world/map/map_manager.h"
-#include "shot_fixture.h"
 #include "support/display_tree.h"
-#include "support/harness.h"
-#include "support/world_entry.h"
+#include "world_shot_fixture.h"
 
 namespace {
-
-// The harness comes first: its runtime is the one the SDL scene then starts on.
-struct HarnessFirst {
-  support::Harness h;
-};
 
 using support::treeSize;
 
@@ -28,35 +20,14 @@ size_t registered(MapId map, int x, int y) {
   return support::tileOccupants({.map = map, .level = 1, .row = y, .column = x});
 }
 
-class PlayerShot : protected HarnessFirst, public ShotScene {
+class PlayerShot : public WorldShotScene {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(h.ready());
-    startShot(480, 320, 1, 1);
-    ASSERT_TRUE(loadsave::saveTable({{"keyboardType", "device"},
-                                     {"adjustedMonitorWidth", 480},
-                                     {"adjustedMonitorHeight", 320},
-                                     {"aspectRatio", "3:2"}},
-                                    "device_settings.json"));
     actor_module::load();
-    entry.emplace(support::WorldEntryOptions{.createPlayer = [](map_manager&, bool inOutChange) {
+    enterWorld({.createPlayer = [](map_manager&, bool inOutChange) {
       actor_module::createPlayer({.inOutChange = inOutChange});
     }});
-    ASSERT_TRUE(h.boot());
-    ASSERT_TRUE(h.runUntil([&] { return entry->entries() == 1; }, 3000));
   }
-  void TearDown() override {
-    entry.reset();
-    support::resetSession();
-    ShotScene::TearDown();
-  }
-  // The shot's colour at a plane point.
-  Rgb shown(double planeX, double planeY) const {
-    const map_manager& m = *data().mapManager;
-    return pixel((planeX + m.innerGroup->x) * m.scale, (planeY + m.innerGroup->y) * m.scale);
-  }
-
-  std::optional<support::WorldEntryStandIn> entry;
 };
 
 }  // namespace
