@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "data/data.h"
+#include "data/sheet_cache.h"
 #include "platform/console.h"
 #include "platform/image_info.h"
 #include "platform/shapes.h"
@@ -240,14 +241,13 @@ std::shared_ptr<const platform::ImageSheet> spriteSheet(Data& d, const std::stri
 }
 
 std::shared_ptr<const platform::ImageSheet> avatarSheet(Data& d, const AvatarImage& image) {
-  const std::string key = image.path();
-  if (const auto cached = d.sheets.find(key); cached != d.sheets.end()) return cached->second;
-  const auto file = existing(image.base, image.folder, image.name);
-  if (!file) return nullptr;
-  auto sheet = platform::ImageSheet::grid(sheetPath(image.base, *file, key), avatarFrameSize, avatarFrameSize,
-                                          avatarFrameCount, avatarSheetWidth);
-  d.sheets[key] = sheet;
-  return sheet;
+  return cachedSheet(d, image.path(),
+                     [&image](const std::string& key) -> std::shared_ptr<const platform::ImageSheet> {
+                       const auto file = existing(image.base, image.folder, image.name);
+                       if (!file) return nullptr;
+                       return platform::ImageSheet::grid(sheetPath(image.base, *file, key), avatarFrameSize,
+                                                         avatarFrameSize, avatarFrameCount, avatarSheetWidth);
+                     });
 }
 
 }  // namespace preloadSheets

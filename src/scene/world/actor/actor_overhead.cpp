@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "data/data.h"
+#include "data/sheet_cache.h"
 #include "module/net/client.h"
 #include "module/net/keepAlive.h"
 #include "module/pixelFont/pixel_font_box.h"
@@ -49,10 +50,9 @@ struct ShakeStep {
 constexpr std::array<ShakeStep, 3> shakeSteps{{{-8, 30}, {-4, 100}, {-6, 100}}};
 
 std::shared_ptr<const platform::ImageSheet> sheetOf(const SheetCut& cut) {
-  std::shared_ptr<const platform::ImageSheet>& sheet = data().sheets[cut.path];
-  if (!sheet)
-    sheet = platform::ImageSheet::grid(cut.path, cut.frameWidth, cut.frameHeight, cut.count, cut.sheetWidth);
-  return sheet;
+  return cachedSheet(data(), cut.path, [&cut](const std::string& path) {
+    return platform::ImageSheet::grid(path, cut.frameWidth, cut.frameHeight, cut.count, cut.sheetWidth);
+  });
 }
 
 SpriteSequence once(std::string name, int start, int count, double ms) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "data/data.h"
+#include "data/sheet_cache.h"
 #include "module/assets/preloadSheets.h"
 #include "platform/console.h"
 #include "platform/files.h"
@@ -37,18 +38,8 @@ const std::vector<SpriteSequence>& grassSequences() {
   return table;
 }
 
-// A resource sheet from the cache, made on first use; `cut` makes it from its path.
-template <class Cut>
-std::shared_ptr<const ImageSheet> cached(const std::string& path, Cut cut) {
-  Data& d = data();
-  if (const auto found = d.sheets.find(path); found != d.sheets.end()) return found->second;
-  std::shared_ptr<const ImageSheet> sheet = cut(path);
-  if (sheet) d.sheets[path] = sheet;
-  return sheet;
-}
-
 std::shared_ptr<const ImageSheet> grassSheet(Grass kind) {
-  return cached(grassPaths[static_cast<size_t>(kind)], [](const std::string& path) {
+  return cachedSheet(data(), grassPaths[static_cast<size_t>(kind)], [](const std::string& path) {
     return ImageSheet::grid(path, grassFrame, grassFrame, grassFrames, grassSheetWidth);
   });
 }
@@ -62,7 +53,7 @@ platform::Sprite* grassSprite(platform::Group* parent, Grass kind) {
 }
 
 std::shared_ptr<const ImageSheet> avatarWaterSheet() {
-  return cached(avatarWater, [](const std::string& path) {
+  return cachedSheet(data(), avatarWater, [](const std::string& path) {
     return ImageSheet::grid(path, preloadSheets::avatarFrameSize, preloadSheets::avatarFrameSize,
                             preloadSheets::avatarFrameCount, preloadSheets::avatarSheetWidth);
   });
@@ -70,19 +61,20 @@ std::shared_ptr<const ImageSheet> avatarWaterSheet() {
 
 std::shared_ptr<const ImageSheet> evoWaterSheet(long long spriteId, int frameWidth, int frameHeight) {
   const std::string path = "assets/images/actor/water_evo/" + std::to_string(spriteId) + "_water.png";
-  return cached(path, [frameWidth, frameHeight](const std::string& key) -> std::shared_ptr<const ImageSheet> {
-    const auto file = files::path(platform::Folder::resource, key);
-    const auto size = file ? platform::image_info::pngSize(*file) : std::nullopt;
-    const long long sheetWidth = size ? size->width : 0;
-    const long long sheetHeight = size ? size->height : 0;
-    if (frameWidth <= 0 || frameHeight <= 0 || sheetWidth < frameWidth || sheetHeight < frameHeight) {
-      console::print("No wading sheet: " + key);
-      return nullptr;
-    }
-    const long long count = (sheetWidth / frameWidth) * (sheetHeight / frameHeight);
-    return ImageSheet::grid(key, frameWidth, frameHeight, static_cast<int>(count),
-                            static_cast<double>(sheetWidth));
-  });
+  return cachedSheet(
+      data(), path, [frameWidth, frameHeight](const std::string& key) -> std::shared_ptr<const ImageSheet> {
+        const auto file = files::path(platform::Folder::resource, key);
+        const auto size = file ? platform::image_info::pngSize(*file) : std::nullopt;
+        const long long sheetWidth = size ? size->width : 0;
+        const long long sheetHeight = size ? size->height : 0;
+        if (frameWidth <= 0 || frameHeight <= 0 || sheetWidth < frameWidth || sheetHeight < frameHeight) {
+          console::print("No wading sheet: " + key);
+          return nullptr;
+        }
+        const long long count = (sheetWidth / frameWidth) * (sheetHeight / frameHeight);
+        return ImageSheet::grid(key, frameWidth, frameHeight, static_cast<int>(count),
+                                static_cast<double>(sheetWidth));
+      });
 }
 
 void load() {

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "data/data.h"
+#include "data/sheet_cache.h"
 #include "module/gui/widget.h"
 #include "module/net/client.h"
 #include "module/timeModule.h"
@@ -94,17 +95,16 @@ bool skipped(const Json& animation) {
 }
 
 std::shared_ptr<const platform::ImageSheet> overlaySheet(const std::string& path) {
-  Data& d = data();
-  if (const auto cached = d.sheets.find(path); cached != d.sheets.end()) return cached->second;
-  const auto size = platform::image_info::pngSize(std::filesystem::path(path));
-  if (!size || size->width < tile || size->height < tile) {
-    console::print("Overlay sheet missing or unreadable: " + path);
-    return nullptr;
-  }
-  const int count = static_cast<int>((size->height / tile) * (size->width / tile));
-  auto sheet = platform::ImageSheet::grid(path, tile, tile, count, size->width);
-  d.sheets[path] = sheet;
-  return sheet;
+  return cachedSheet(data(), path,
+                     [](const std::string& file) -> std::shared_ptr<const platform::ImageSheet> {
+                       const auto size = platform::image_info::pngSize(std::filesystem::path(file));
+                       if (!size || size->width < tile || size->height < tile) {
+                         console::print("Overlay sheet missing or unreadable: " + file);
+                         return nullptr;
+                       }
+                       const int count = static_cast<int>((size->height / tile) * (size->width / tile));
+                       return platform::ImageSheet::grid(file, tile, tile, count, size->width);
+                     });
 }
 
 // The grids of a map's level: over the matrices of the collision store as
