@@ -158,6 +158,20 @@ void TestServers::installGame() {
   game.on("getPossibleUserInteractions", [](Peer& peer, const Json&) {
     peer.send({{"action", "getPossibleUserInteractions"}, {"userInteractions", {"id", "vs", "trade"}}});
   });
+  // The fixture's characters each offer a talk; any other actor offers nothing.
+  game.on("getPossibleInteractions", [this](Peer& peer, const Json& message) {
+    const Json events =
+        json::getObject(json::getObject(fixture.freshActorData(currentTime()), "eventList"), "1");
+    const Json* id = json::find(message, "actorId");
+    const Json* event = id != nullptr ? json::find(events, json::asString(*id).value_or("")) : nullptr;
+    const bool talks = event != nullptr && json::getString(*event, "actor_type") == "npc";
+    peer.send({{"action", "getPossibleInteractions"},
+               {"interactions", talks ? Json::array({"dialog"}) : Json::array()}});
+  });
+  // Every drop holds a potion.
+  game.on("collectRandomDrop", [](Peer& peer, const Json&) {
+    peer.send({{"action", "randomDropCollected"}, {"itemId", 1}});
+  });
   game.on("keepAlive", [this](Peer& peer, const Json&) {
     peer.send({{"action", "keepAlive"}, {"currentTime", currentTime()}});
   });
