@@ -262,8 +262,10 @@ struct Data {
   TilePos nextTransPos;
   TilePos nextTransPosFollower;
   int swipeChargeMax = 720;
-  std::optional<int> sitStartDirection;  // the direction the player last sat down in
+  std::optional<int> sitStartDirection;        // the direction the player last sat down in
   bool removeActiveInterActionOnMove = false;  // the player's next move removes the head buttons
+  bool ghostMode = false;                      // developer switch: every step of the player is free
+  bool spawnBlock = false;                     // the player stands on a follower spawn block
 
   // ---- battle ----
   bool battleNow = false;

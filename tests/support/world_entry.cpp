@@ -79,6 +79,7 @@ void WorldEntryStandIn::enter() {
   if (const auto map = playerMap()) d.mapManager->loadMap(*map);
   hooks::call(hooks::slots().world.clearActors);
   loadActor::loadBundle(options.freshActorData, Json::object());
+  d.startOver = true;
   d.dayTime = options.dayTime;
   if (WorldActor* player = d.actors.player.get()) player->stop = false;
   d.mapManager->blackFront->alpha = 0;

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "data/data.h"
+#include "data/encounterMap.h"
 #include "platform/console.h"
 #include "scene/world/actor/actor.h"
 
@@ -19,17 +20,6 @@ int tileOf(const Json& record, std::string_view key) {
   const Json* value = json::find(record, key);
   const long long tile = value != nullptr ? json::asInteger(*value).value_or(1) : 1;
   return static_cast<int>(std::clamp(tile, -farTile, farTile));
-}
-
-// The position from 1 of the first part of the map's encounter map whose tiles hold (x, y).
-std::optional<long long> partOf(const std::string& map, int x, int y) {
-  long long position = 0;
-  for (const Json& part : json::asList(json::getObject(data().encounterMap, map))) {
-    ++position;
-    const Json row = json::getObject(part, std::to_string(y));
-    if (json::has(row, std::to_string(x))) return position;
-  }
-  return std::nullopt;
 }
 
 void loadEvo(const std::string& map, const std::string& spawn, const Json& record, MapId id) {
@@ -49,7 +39,8 @@ void loadEvo(const std::string& map, const std::string& spawn, const Json& recor
                : level == 3 ? 13
                             : 5,
       .direction = static_cast<int>(std::clamp(json::getInt(record, "direction", 1), 1LL, 4LL))};
-  if (const auto part = partOf(map, options.x, options.y)) options.partId = *part;
+  if (const auto part = encounterMap::areaOf(data().encounterMap, id, options.x, options.y))
+    options.partId = *part;
   if (std::unique_ptr<actor> made = actor::create(std::move(options))) table[spawn] = std::move(made);
 }
 
