@@ -21,6 +21,8 @@ class HeadUpDisplay {
   virtual void showRunFrame(bool /*moving*/) {}
   // The action/run button's opacity (the surf game hides it).
   virtual void setRunButtonAlpha(double /*alpha*/) {}
+  // The summon box's opacity (the follower spawn blocks dim it).
+  virtual void setSummonButtonAlpha(double /*alpha*/) {}
   // The tablet button shows the recharge count of `misc` of `playerData`.
   virtual void updateRechargeDisplay() {}
   // The rage charge display; this HUD has no rage button, so nothing shows.
