@@ -266,6 +266,7 @@ struct Data {
   bool removeActiveInterActionOnMove = false;  // the player's next move removes the head buttons
   bool ghostMode = false;                      // developer switch: every step of the player is free
   bool spawnBlock = false;                     // the player stands on a follower spawn block
+  bool inSurfBoost = false;                    // the server's surf boost runs
 
   // ---- battle ----
   bool battleNow = false;

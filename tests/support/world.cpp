@@ -91,6 +91,7 @@ Json standardPlayer() {
       {"jobs", Json::array({{{"quest_id", 1}, {"state_id", 1}, {"done", false}}})},
       {"misc",
        {{"user_name", "Tester"},
+        {"user_id", "1001"},
         {"follower_id", 1},
         {"follower_spawned", false},
         {"trigger_npc", "none"},

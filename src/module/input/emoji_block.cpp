@@ -9,16 +9,22 @@
 
 namespace {
 
-std::function<void(int)>& showOwnEmoji() {
-  static std::function<void(int)> show;
-  return show;
+// The player's actor, while it exists.
+struct OwnAvatar {
+  std::function<void(int)> show;
+  Json userId;
+};
+
+OwnAvatar& ownAvatar() {
+  static OwnAvatar own;
+  return own;
 }
 
 void send(Json message) {
   if (const auto& link = client::socket()) link->send(message);
 }
 
-// The player's user id and name as the player record holds them.
+// The player's user id as the player record holds it.
 Json userId() {
   const Json* misc = json::find(data().playerData, "misc");
   const Json* id = misc ? json::find(*misc, "user_id") : nullptr;
@@ -39,8 +45,8 @@ std::optional<std::string> emojiImagePath(long long n) {
   return "assets/images/emojis/" + std::to_string(n) + ".png";
 }
 
-void emoji_block::setShowOwnEmoji(std::function<void(int)> show) {
-  showOwnEmoji() = std::move(show);
+void emoji_block::setShowOwnEmoji(std::function<void(int)> show, Json userId) {
+  ownAvatar() = {std::move(show), std::move(userId)};
 }
 
 std::unique_ptr<emoji_block> emoji_block::create(EmojiBlockOptions options, platform::Group* parent) {
@@ -130,8 +136,11 @@ void emoji_block::choose(int n) {
            {{"action", "spectatorEmote"}, {"emojiNum", n}, {"userName", name}, {"userId", userId()}}}});
     return;
   }
-  widget::invoke(showOwnEmoji(), n);
-  send({{"action", "uEmote"}, {"space", "user"}, {"emojiNum", n}, {"userId", userId()}});
+  // Without the player's actor there is no one to show it over, and no one to send it for.
+  const OwnAvatar own = ownAvatar();
+  if (!own.show) return;
+  own.show(n);
+  send({{"action", "uEmote"}, {"space", "user"}, {"emojiNum", n}, {"userId", own.userId}});
 }
 
 void emoji_block::setPosition(double x, double y, std::optional<double> ax, std::optional<double> ay) {

@@ -41,9 +41,10 @@ class emoji_block : public EmojiBlockOptions {
   emoji_block(const emoji_block&) = delete;
   emoji_block& operator=(const emoji_block&) = delete;
 
-  // What the picker needs of the world: showEmoji of the player's actor. The
-  // world sets it while the player's actor exists.
-  static void setShowOwnEmoji(std::function<void(int emojiNum)> show);
+  // What the picker needs of the world: showEmoji of the player's actor and
+  // the user id it names. The world sets them while the player's actor
+  // exists; without them a pick shows and sends nothing.
+  static void setShowOwnEmoji(std::function<void(int emojiNum)> show, Json userId = {});
 
   void setPosition(double x, double y, std::optional<double> anchorX = {},
                    std::optional<double> anchorY = {});

@@ -28,7 +28,7 @@ class EmojiBlock : public GuiTest {
     server = support::LinkServer::create({.name = "game"});
     ASSERT_NE(server, nullptr);
     client::connect({{"host", "127.0.0.1"}, {"port", server->port()}}, {});
-    emoji_block::setShowOwnEmoji([this](int n) { log.push_back("show:" + std::to_string(n)); });
+    emoji_block::setShowOwnEmoji([this](int n) { log.push_back("show:" + std::to_string(n)); }, 1001);
   }
   void TearDown() override {
     emoji_block::setShowOwnEmoji({});
@@ -87,7 +87,7 @@ TEST_F(EmojiBlock, EveryTapSendsOneWorldEmote) {
   ASSERT_EQ(messages.size(), 2u);
   EXPECT_EQ(messages[0].value("space", ""), "user");
   EXPECT_EQ(messages[0].value("emojiNum", 0), 3);
-  EXPECT_EQ(messages[0].value("userId", ""), "42");
+  EXPECT_EQ(messages[0]["userId"], 1001) << "the player actor's id";
   EXPECT_EQ(std::count(log.begin(), log.end(), "show:3"), 2);
 }
 

@@ -210,16 +210,29 @@ void actor::readBoxes() {
                    " spriteId: " + std::to_string(spriteId.value_or(0)) + " frame: " + std::to_string(frame));
 }
 
-bool actor::takeFrameBoxes(int frame) {
+std::optional<FrameBoxes> actor::frameBoxes(int frame) const {
   const std::vector<Json> frames = json::asList(json::getArray(dataActorCategoryFile, "box_coordinates"));
-  if (frame < 1 || static_cast<size_t>(frame) > frames.size() || !frames[frame - 1].is_object()) return false;
+  if (frame < 1 || static_cast<size_t>(frame) > frames.size() || !frames[frame - 1].is_object())
+    return std::nullopt;
   const Json& boxes = frames[static_cast<size_t>(frame) - 1];
+  FrameBoxes read{.collision = box(boxes, "c"),
+                  .action = box(boxes, "a"),
+                  .size = box(boxes, "s"),
+                  .place = box(boxes, "p"),
+                  .isGround = flagOf(boxes, "isGround")};
+  read.place.yOffset = json::getNumber(json::getObject(boxes, "p"), "yOffset");
+  return read;
+}
+
+bool actor::takeFrameBoxes(int frame) {
+  const std::optional<FrameBoxes> boxes = frameBoxes(frame);
+  if (!boxes) return false;
   boxFrame = frame;
-  collisionCoordinates = box(boxes, "c");
-  actionCoordinates = box(boxes, "a");
-  sizeCoordinates = box(boxes, "s");
-  placeCoordinates = box(boxes, "p");
-  noSortSprite = flagOf(boxes, "isGround");
+  collisionCoordinates = boxes->collision;
+  actionCoordinates = boxes->action;
+  sizeCoordinates = boxes->size;
+  placeCoordinates = boxes->place;
+  noSortSprite = boxes->isGround;
   return true;
 }
 

@@ -21,6 +21,7 @@
 #include "scene/world/actor/actor_depth.h"
 #include "scene/world/actor/actor_mirror.h"
 #include "scene/world/actor/actor_motion.h"
+#include "scene/world/actor/actor_move.h"
 #include "scene/world/actor/actor_overhead.h"
 #include "scene/world/actor/actor_tiles.h"
 #include "scene/world/actor/avatar.h"
@@ -37,8 +38,18 @@ struct FrameBox {
   int x2 = 0;
   int y1 = 0;
   int y2 = 0;
+  double yOffset = 0;  // a place box: pixels its top lies lower
   bool present() const { return x1 != 0; }
   bool operator==(const FrameBox&) const = default;
+};
+
+// The boxes of one sheet frame.
+struct FrameBoxes {
+  FrameBox collision;
+  FrameBox action;
+  FrameBox size;
+  FrameBox place;
+  bool isGround = false;
 };
 
 // What makers pass. Every option stays a field of the actor under its name;
@@ -102,6 +113,7 @@ struct ActorOptions {
   Json stepTime = 0;  // ms, or two numbers joined by a hyphen ("1000-3000")
   bool collision = true;
   bool firstStepMap = false;
+  bool showOnFirstStep = false;  // hidden until its first step
   double swipeCharge = 720;
 
   // ---- behaviour from the server's event record ----
@@ -178,7 +190,8 @@ class actor : public ActorOptions,
               public avatar::AvatarLayers,
               public ActorTiles,
               public ActorInteraction,
-              public ActorMotion {
+              public ActorMotion,
+              public ActorMove {
  public:
   using SoundActor::initSoundDistance;
   using TileActor::isSwimming;
@@ -262,8 +275,26 @@ class actor : public ActorOptions,
   // Turns in place, takes a seat on the tile, and reports the turn.
   void turn(std::optional<int> facing = {}, const TurnOptions& options = {});
 
-  // A sheet frame's boxes from the catalog entry become the actor's; false
-  // when the entry has none for that frame.
+  // ---- tile moves (actor_move.cpp, actor_hop.cpp) ----
+  // Starts one glide to a tile of the actor's map with its sequence, ground
+  // effects and reports; a move during a glide replaces its target and
+  // arrival. Nothing without a plane position for the map.
+  void move(int toX, int toY, MoveOptions options = {});
+  // Puts the actor on a tile at once, ending a glide without its arrival.
+  void sendTo(int toX, int toY, bool noNet = false);
+  // Hops in place, then the callback.
+  void jump(JumpOptions options = {});
+  // A 20 ms shove of the sprite toward a direction (the victim stays), then the callback.
+  void smash(int direction, SmashRole role, std::function<void()> callback = {});
+  // Emote n over the actor for 2000 ms; anything but a number is ignored.
+  void showEmoji(const Json& emojiNum);
+
+  // A dash of up to 4 free tiles ahead, then `onDone`.
+  void swipe(int direction, std::function<void()> onDone = {});
+
+  // A sheet frame's boxes from the catalog entry; nothing when it has none for that frame.
+  std::optional<FrameBoxes> frameBoxes(int frame) const;
+  // A sheet frame's boxes become the actor's; false when the entry has none.
   bool takeFrameBoxes(int frame);
   // The sprite group's plane position on a tile of the actor's map.
   platform::Point placeOf(int tileX, int tileY) const;

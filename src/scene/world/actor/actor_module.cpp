@@ -2,6 +2,7 @@
 // load, and the slots it fills when it is loaded.
 #include "data/data.h"
 #include "module/hooks.h"
+#include "module/input/emoji_block.h"
 #include "module/textbox/textboxClass.h"
 #include "scene/world/actor/actor.h"
 #include "scene/world/actor/actor_registry.h"
@@ -101,6 +102,11 @@ void createPlayer(const CreatePlayerOptions& options) {
   actor* player = made.get();
   d.actors.player = std::move(made);
   if (player == nullptr) return;
+  emoji_block::setShowOwnEmoji(
+      [shown = platform::Handle<actor>(player)](int n) {
+        if (actor* own = shown.get()) own->showEmoji(n);
+      },
+      player->userId);
   if (const auto& check = actorSlots().checkTile; check && !options.inOutChange)
     check(player->x, player->y, *player);
   if (!player->removed()) player->turn(player->direction);

@@ -1,6 +1,7 @@
 // Removing an actor: everything it made goes, in a fixed order, so that no
 // timer, listener, sound or tile entry of it outlives it.
 #include "data/data.h"
+#include "module/input/emoji_block.h"
 #include "module/sound/music.h"
 #include "scene/world/actor/actor.h"
 
@@ -20,6 +21,8 @@ void actor::remove() {
   releaseReflections();
   frameListener.reset();
   emojiTimer.reset();
+  // The picker shows and sends no emote for a player who is gone.
+  if (actorType == "player") emoji_block::setShowOwnEmoji({});
   removeDisplay();
   endReferences();
 }

@@ -9,6 +9,7 @@
 #include "module/sound/music.h"
 #include "platform/console.h"
 #include "scene/world/actor/actor.h"
+#include "scene/world/actor/actor_lift.h"
 #include "scene/world/map/checker.h"
 #include "scene/world/map/tile_codes.h"
 
@@ -151,12 +152,16 @@ void actor::setSequence(const std::string& name, std::function<void()> onComplet
     code = checker::checkDeco(front.x, front.y, layerLevel, mapId.value_or(0)).directional;
   }
   showBush(*this, code == codes::tallGrass);
+  actor_lift::carryRiders(*this, name);
   const platform::Handle<actor> self(this);
   onCompleteSetSequence = [self, name, onComplete = std::move(onComplete)] {
     actor* a = self.get();
     if (a == nullptr) return;
     a->inAnimation = false;
-    if (!a->isAvatar()) takeLastBoxes(*a, name);
+    if (!a->isAvatar()) {
+      takeLastBoxes(*a, name);
+      actor_lift::settleRiders(*a);
+    }
     if (onComplete) onComplete();
   };
   const int previous = lastDecoDirectional;

@@ -56,18 +56,8 @@ void playIdle(actor& a, int facing) {
   a.play();
 }
 
-// Stands the actor on its tile at once, ending a glide.
-void snap(actor& a) {
-  a.enterFrameMove = false;
-  if (platform::Group* own = a.group()) {
-    const platform::Point at = a.placeOf(a.x, a.y);
-    own->x = at.x;
-    own->y = at.y;
-  }
-}
-
 void sit(actor& a, int seat, int requested) {
-  snap(a);
+  a.sendTo(a.x, a.y, true);
   showFrame(a, a.inMenu ? "7-menu" : "7", seatDirection(a, seat, requested));
 }
 
@@ -104,11 +94,10 @@ void report(actor& a, const TurnOptions& options) {
         isPlayer(a) && shown != nullptr && shown->actorType != "human")
       d.removeActiveInterActionOnMove = true;
     a.lastTurn = turn;
-    const actor* owner = dynamic_cast<const actor*>(d.actors.player.get());
     client::send({{"action", "uTurn"},
                   {"space", "user"},
                   {"direction", a.direction},
-                  {"userId", isPlayer(a) || owner == nullptr ? a.userId : owner->userId},
+                  {"userId", actor_move::reportedUserId(a)},
                   {"npcNum", a.npcNum},
                   {"collisionInFront", options.collisionInFront},
                   {"removeInMenu", options.removeInMenu}});
@@ -132,6 +121,17 @@ void report(actor& a, const TurnOptions& options) {
   client::send(std::move(message));
 }
 
+// On the surf board the avatar faces the turn and the boost trails behind.
+void surfTurn(actor& a) {
+  if (platform::Sprite* board = a.surfBoard.get();
+      board != nullptr && board->sequence() != std::to_string(a.direction)) {
+    actor_move::offsetOnBoard(a, a.direction);
+    board->setSequence("5");
+    board->setFrame(a.direction);
+  }
+  actor_move::playSurfBoost(a, a.direction);
+}
+
 }  // namespace
 
 void actor::turn(std::optional<int> facing, const TurnOptions& options) {
@@ -150,6 +150,7 @@ void actor::turn(std::optional<int> facing, const TurnOptions& options) {
   // A seated actor keeps its pose where the tile has no seat.
   if (!wasSeated || step.sit) setLayeredSequence(std::to_string(direction));
   report(*this, options);
+  if (surfMiniGame) surfTurn(*this);
   pose(*this, step, wasSeated);
   manageCollisionMap("remove");
   manageCollisionMap("set");

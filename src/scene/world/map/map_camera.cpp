@@ -75,6 +75,15 @@ void map_manager::setCameraFocus(WorldActor* actor) {
   if (const auto place = placeOf(actor)) centreOn(*place);
 }
 
+void map_manager::snapToFocus() {
+  const auto place = placeOf(cameraFocus.get());
+  platform::Group* plane = innerGroup.get();
+  if (!place || plane == nullptr) return;
+  centreOn(*place);
+  plane->x = std::round(plane->x);
+  plane->y = std::round(plane->y);
+}
+
 void map_manager::moveCameraTo(const std::string& target, CameraTime time, double plusX, double plusY,
                                bool follow, std::function<void()> callback) {
   const auto done = [callback = std::move(callback)] {

@@ -122,6 +122,8 @@ class map_manager {
   // Centres the view on the actor and follows it; nullptr clears the focus
   // and leaves the view. The actor already followed changes nothing.
   void setCameraFocus(WorldActor* actor);
+  // Centres the view on the followed actor at once, on whole plane pixels.
+  void snapToFocus();
   // Glides (or with time 0 jumps) the view to the target: "player",
   // "follower", a character's id on the player's map, or "" for the tile
   // (plusX, plusY) of the player's map; otherwise the offsets in tiles are

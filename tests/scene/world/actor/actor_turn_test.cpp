@@ -107,3 +107,74 @@ TEST_F(Turning, TheSequenceAlreadyShowingCompletesOnTheNextFrame) {
   EXPECT_EQ(done, 0) << "the completion it replaced";
   EXPECT_FALSE(npc.inAnimation);
 }
+
+TEST_F(Turning, ALiftCarriesItsRiderThroughEveryFrameWithAStepCheckEachTick) {
+  Json& entry = d.spriteCatalog["116"];
+  entry["animation_sequence"].push_back({{"name", "up"}, {"frames", {1, 2, 3, 4}}, {"time", 400}});
+  for (int frame = 1; frame <= 4; ++frame)
+    entry["box_coordinates"][frame - 1]["p"] = {
+        {"x1", 1}, {"x2", 1}, {"y1", 1}, {"y2", frame}, {"yOffset", 2}};
+  actor& lift = object("60", 10, 8);
+  actor& rider = player();
+  lift.actorStanding.push_back(&rider);
+  // A map edge under the rider: each step check on its tile marks the next step.
+  Json& edges = d.transitions["1"];
+  edges.push_back(
+      {{"transition_id", 901}, {"x1", 10}, {"y1", 8}, {"x2", 10}, {"y2", 8}, {"animation", "connect"}});
+  enter(TransitionRef{.map = 1, .index = edges.size() - 1}, TileEntryType::transition, 10, 8);
+  d.nextStepNeed = false;
+  lift.setSequence("up");
+  EXPECT_EQ(rider.group()->parent(), lift.group()) << "the rider stands in the lift's group";
+  EXPECT_EQ(rider.group()->y, 2 + rider.offsetY);
+  EXPECT_TRUE(rider.stop);
+  std::vector<std::string> seen;
+  for (int tick = 1; tick <= 4; ++tick) {
+    wait(100);
+    seen.push_back(std::to_string(static_cast<int>(rider.group()->y - rider.offsetY)) + "/" +
+                   std::to_string(rider.elevatedHeight.value_or(-1)) + (d.nextStepNeed ? " checked" : ""));
+    d.nextStepNeed = false;
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"-14/1 checked", "-30/2 checked", "-46/3 checked", "-46/3"}));
+  EXPECT_FALSE(rider.stop);
+  EXPECT_EQ(rider.placeOffsetY, -2);
+}
+
+TEST_F(Turning, ASwipeOverOrdinaryTilesOnlyCostsItsCharge) {
+  actor& a = player();
+  a.swipeCharge = 720;
+  int done = 0;
+  a.swipe(4, [&] { ++done; });
+  EXPECT_EQ(a.swipeCharge, 720 - 240);
+  EXPECT_FALSE(a.inSwipe);
+  EXPECT_EQ(a.x, 10);
+  EXPECT_EQ(done, 1);
+}
+
+TEST_F(Turning, AStoneLiftSetsItsRiderDownBesideItAndChecksThePlayersTile) {
+  d.spriteCatalog["116"]["animation_sequence"].push_back(
+      {{"name", "drop"}, {"frames", {1, 2}}, {"time", 200}});
+  actor& lift = object("61", 10, 8, {.specialActor = "stoneLiftR"});
+  actor& rider = player();
+  lift.actorStanding.push_back(&rider);
+  rider.standingOnActor = &lift;
+  rider.elevatedHeight = 1;
+  rider.placeOffsetY = -2;
+  Json& edges = d.transitions["1"];
+  edges.push_back(
+      {{"transition_id", 902}, {"x1", 11}, {"y1", 9}, {"x2", 11}, {"y2", 9}, {"animation", "connect"}});
+  enter(TransitionRef{.map = 1, .index = edges.size() - 1}, TileEntryType::transition, 11, 9);
+  d.nextStepNeed = false;
+  lift.setSequence("drop");
+  EXPECT_TRUE(lift.actorStanding.empty());
+  EXPECT_FALSE(rider.standingOnActor);
+  EXPECT_FALSE(rider.elevatedHeight);
+  EXPECT_EQ(rider.placeOffsetY, 0);
+  EXPECT_FALSE(rider.stop);
+  EXPECT_EQ(rider.overLayGroup1->parent(), d.mapManager->layerList[13].get());
+  EXPECT_EQ(rider.x, 11);
+  EXPECT_EQ(rider.y, 9);
+  for (int frame = 0; frame < 60 && rider.enterFrameMove; ++frame) frames(1);
+  EXPECT_EQ(rider.group()->x, rider.placeOf(11, 9).x);
+  EXPECT_TRUE(d.nextStepNeed) << "the step check on the tile it was set down on";
+  EXPECT_FALSE(rider.isMoving);
+}
