@@ -5,6 +5,7 @@
 #include <string>
 
 #include "data/data.h"
+#include "module/pixelFont/call_fonts.h"
 #include "platform/files.h"
 #include "platform/runtime.h"
 #include "platform/temp_folder.h"
@@ -35,6 +36,7 @@ Json bundle() {
 void BM_LoadAndClearABundle(benchmark::State& state) {
   platform::resetRuntime();
   resetData();
+  call_fonts::load();
   TempFolder documents;
   platform::files::setFolder(platform::Folder::documents, documents.path());
   support::World world = support::World::standard();

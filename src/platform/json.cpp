@@ -133,8 +133,20 @@ Json getArray(const Json& object, std::string_view key) {
 }
 
 std::vector<Json> asList(const Json& value) {
-  if (value.is_array()) return {value.begin(), value.end()};
   std::vector<Json> list;
+  const std::vector<const Json*> entries = listed(value);
+  list.reserve(entries.size());
+  for (const Json* entry : entries) list.push_back(*entry);
+  return list;
+}
+
+std::vector<const Json*> listed(const Json& value) {
+  std::vector<const Json*> list;
+  if (value.is_array()) {
+    list.reserve(value.size());
+    for (const Json& entry : value) list.push_back(&entry);
+    return list;
+  }
   if (!value.is_object()) return list;
   std::map<long long, const Json*> ordered;
   for (auto it = value.begin(); it != value.end(); ++it) {
@@ -144,7 +156,7 @@ std::vector<Json> asList(const Json& value) {
     if (error == std::errc() && end == key.data() + key.size() && index > 0) ordered[index] = &it.value();
   }
   list.reserve(ordered.size());
-  for (const auto& [index, entry] : ordered) list.push_back(*entry);
+  for (const auto& [index, entry] : ordered) list.push_back(entry);
   return list;
 }
 

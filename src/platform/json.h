@@ -57,6 +57,8 @@ std::optional<std::string> asString(const Json& value);
 // (1-based tables). Entries are returned in index order; for an object, keys
 // that are not positive integers are ignored, and gaps are skipped.
 std::vector<Json> asList(const Json& value);
+// The same entries in the same order, read in place: nothing is copied.
+std::vector<const Json*> listed(const Json& value);
 
 // Calls `visit(index, value)` for every entry of a table that arrives as an
 // array (index 1 for the first element) or as an object keyed by whole

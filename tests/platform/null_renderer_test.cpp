@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "platform/display.h"
 #include "platform/files.h"
 #include "runtime_fixture.h"
@@ -60,4 +62,18 @@ TEST_F(NullRendering, ReadsNaturalSizesFromPngHeadersInTheResourceFolder) {
   EXPECT_EQ(rt.renderer().imageSize((resources.path() / "assets/bg.png").string()), (Size{640, 480}));
   EXPECT_FALSE(rt.renderer().imageSize("assets/none.png"));
   files::resetFolders();
+}
+
+TEST_F(NullRendering, ReadsAResourceSizeOnceAndADocumentEveryTime) {
+  std::map<std::string, int> reads;
+  NullRenderer renderer([&reads](const std::string& path) -> std::optional<Size> {
+    ++reads[path];
+    if (path.find("none") != std::string::npos) return std::nullopt;
+    return Size{8, 4};
+  });
+  for (int i = 0; i < 3; ++i)
+    for (const char* path : {"assets/mark.png", "/documents/world/map/1.png", "assets/none.png"})
+      renderer.imageSize(path);
+  EXPECT_EQ(reads, (std::map<std::string, int>{
+                       {"assets/mark.png", 1}, {"/documents/world/map/1.png", 3}, {"assets/none.png", 3}}));
 }

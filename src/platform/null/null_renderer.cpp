@@ -59,7 +59,14 @@ std::optional<Size> NullRenderer::pngHeaderSize(const std::string& path) {
 }
 
 std::optional<Size> NullRenderer::imageSize(const std::string& path) {
-  return reader ? reader(path) : std::nullopt;
+  if (!reader) return std::nullopt;
+  // Relative paths name resources; documents (absolute) may be downloaded anew.
+  if (std::filesystem::path(path).is_absolute()) return reader(path);
+  const std::string key = imageFile(path).string();
+  if (const auto known = resourceSizes.find(key); known != resourceSizes.end()) return known->second;
+  const auto size = reader(path);
+  if (size) resourceSizes.emplace(key, *size);
+  return size;
 }
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -45,6 +46,7 @@ class NullRenderer final : public Renderer {
 
  private:
   ImageSizeReader reader;
+  std::map<std::string, Size, std::less<>> resourceSizes;  // resources do not change during a run
   std::vector<DrawRecord> records;
   long long frames = 0;
 };

@@ -35,9 +35,18 @@ MapId playerMap() {
 }
 
 FrameBox box(const Json& frame, std::string_view key) {
-  const Json value = json::getObject(frame, key);
-  return {static_cast<int>(json::getInt(value, "x1")), static_cast<int>(json::getInt(value, "x2")),
-          static_cast<int>(json::getInt(value, "y1")), static_cast<int>(json::getInt(value, "y2"))};
+  const Json* value = json::find(frame, key);
+  if (value == nullptr || !value->is_object()) return {};
+  return {static_cast<int>(json::getInt(*value, "x1")), static_cast<int>(json::getInt(*value, "x2")),
+          static_cast<int>(json::getInt(*value, "y1")), static_cast<int>(json::getInt(*value, "y2"))};
+}
+
+// Entry `index` (from 1) of a table sent as an array or keyed by its numbers;
+// read in place, since the sequences look a frame up at every change.
+const Json* entryAt(const Json* table, int index) {
+  if (table == nullptr || index < 1) return nullptr;
+  if (table->is_array()) return static_cast<size_t>(index) <= table->size() ? &(*table)[index - 1] : nullptr;
+  return json::find(*table, std::to_string(index));
 }
 
 // A catalog sequence's frames: a list of numbers, or numbers in a text separated by commas.
@@ -55,19 +64,20 @@ std::vector<int> framesOf(const Json& frames) {
       at = end + 1;
     }
   } else {
-    for (const Json& value : json::asList(frames)) add(value);
+    for (const Json* value : json::listed(frames)) add(*value);
   }
   return list;
 }
 
 std::vector<SpriteSequence> catalogSequences(const Json& entry) {
   std::vector<SpriteSequence> sequences;
-  for (const Json& sequence : json::asList(json::getArray(entry, "animation_sequence"))) {
-    SpriteSequence made{
-        .name = json::getString(sequence, "name"),
-        .frames = framesOf(json::getObject(sequence, "frames").is_null() ? Json()
-                                                                         : *json::find(sequence, "frames")),
-        .time = std::max(0.0, json::getNumber(sequence, "time"))};
+  const Json* table = json::find(entry, "animation_sequence");
+  for (const Json* listed : table != nullptr ? json::listed(*table) : std::vector<const Json*>{}) {
+    const Json& sequence = *listed;
+    const Json* frames = json::find(sequence, "frames");
+    SpriteSequence made{.name = json::getString(sequence, "name"),
+                        .frames = frames != nullptr ? framesOf(*frames) : std::vector<int>{},
+                        .time = std::max(0.0, json::getNumber(sequence, "time"))};
     made.loopCount = static_cast<int>(std::clamp<long long>(json::getInt(sequence, "loopCount"), 0, 1000));
     if (json::getString(sequence, "loopDirection") == "bounce")
       made.loopDirection = SpriteSequence::Direction::Bounce;
@@ -165,12 +175,9 @@ std::unique_ptr<actor> actor::create(ActorOptions options) {
 // The catalog entry, boxes, sequences and frame size; false for a sprite
 // actor that cannot be drawn.
 bool actor::readSprite() {
-  Data& d = data();
-  const Json* entry = spriteId ? json::find(d.spriteCatalog, std::to_string(*spriteId)) : nullptr;
-  if (entry != nullptr) {
-    dataActorCategoryFile = *entry;
-    readBoxes();
-  }
+  const Json& catalogEntry = dataActorCategoryFile();
+  const Json* entry = catalogEntry.is_null() ? nullptr : &catalogEntry;
+  if (entry != nullptr) readBoxes();
   const bool catalogAvatar = entry != nullptr && !json::has(*entry, "sprite_width");
   if (actorType != "player" && customization.is_null() && catalogAvatar)
     customization = json::getObject(*entry, "customization_data");
@@ -211,16 +218,15 @@ void actor::readBoxes() {
 }
 
 std::optional<FrameBoxes> actor::frameBoxes(int frame) const {
-  const std::vector<Json> frames = json::asList(json::getArray(dataActorCategoryFile, "box_coordinates"));
-  if (frame < 1 || static_cast<size_t>(frame) > frames.size() || !frames[frame - 1].is_object())
-    return std::nullopt;
-  const Json& boxes = frames[static_cast<size_t>(frame) - 1];
+  const Json* found = entryAt(json::find(dataActorCategoryFile(), "box_coordinates"), frame);
+  if (found == nullptr || !found->is_object()) return std::nullopt;
+  const Json& boxes = *found;
   FrameBoxes read{.collision = box(boxes, "c"),
                   .action = box(boxes, "a"),
                   .size = box(boxes, "s"),
                   .place = box(boxes, "p"),
                   .isGround = flagOf(boxes, "isGround")};
-  read.place.yOffset = json::getNumber(json::getObject(boxes, "p"), "yOffset");
+  if (const Json* place = json::find(boxes, "p")) read.place.yOffset = json::getNumber(*place, "yOffset");
   return read;
 }
 
@@ -377,7 +383,7 @@ void actor::firstLook() {
     if (initFrame != 0) showAllFrames(initFrame);
     if (!initSequence.empty() && initSequence != "undefined") {
       setSequence(initSequence);
-    } else if (initFrame == 0 && json::getString(dataActorCategoryFile, "actor_type") != "object") {
+    } else if (initFrame == 0 && json::getString(dataActorCategoryFile(), "actor_type") != "object") {
       turn(direction);
     }
   }
@@ -411,6 +417,12 @@ void actor::reflect() {
 void actor::startSound() {
   if (initSound.empty() || hidden) return;
   music::playSound(initSound, {.loops = -1, .actor = this, .channelKey = npcNum + "_" + initSound});
+}
+
+const Json& actor::dataActorCategoryFile() const {
+  static const Json none;
+  const Json* entry = spriteId ? json::find(data().spriteCatalog, std::to_string(*spriteId)) : nullptr;
+  return entry != nullptr ? *entry : none;
 }
 
 const Json& actor::avatarRecord() const {

@@ -298,6 +298,8 @@ class actor : public ActorOptions,
   bool takeFrameBoxes(int frame);
   // The sprite group's plane position on a tile of the actor's map.
   platform::Point placeOf(int tileX, int tileY) const;
+  // The sprite catalog entry as the catalog holds it now; null without one.
+  const Json& dataActorCategoryFile() const;
   // The avatar record the actor draws; null for sprite actors.
   const Json& avatarRecord() const;
   bool isAvatar() const { return avatar; }
@@ -314,7 +316,6 @@ class actor : public ActorOptions,
   int lastY = 1;
 
   // ---- sprite data ----
-  Json dataActorCategoryFile;  // the sprite catalog entry
   int width = 0;
   int height = 0;
   int frameCount = 0;

@@ -210,6 +210,21 @@ TEST_F(Actor, RunningAndJumpingFollowTheSequenceNames) {
   EXPECT_EQ(runner->animationSequence.back().count, 16);
 }
 
+TEST_F(Actor, CatalogSequencesAndBoxesArriveAsListsOrNumberedTables) {
+  Json& entry = d.spriteCatalog["101"];
+  entry["animation_sequence"] = {{{"name", "noFrames"}},
+                                 {{"name", "text"}, {"frames", "3,1"}},
+                                 {{"name", "numbered"}, {"frames", {{"10", 4}, {"2", 2}, {"1", 5}}}}};
+  entry["box_coordinates"] = {{"3", {{"c", {{"x1", 1}, {"x2", 2}, {"y1", 1}, {"y2", 1}}}}}};
+  auto made = make({.npcNum = "3", .actorType = "npc", .spriteId = 101, .initFrame = 3});
+  ASSERT_TRUE(made);
+  std::vector<std::pair<std::string, std::vector<int>>> read;
+  for (const auto& sequence : made->animationSequence) read.emplace_back(sequence.name, sequence.frames);
+  EXPECT_EQ(read, (std::vector<std::pair<std::string, std::vector<int>>>{
+                      {"text", {3, 1}}, {"numbered", {5, 2, 4}}, {"allFrames", {}}}));
+  EXPECT_EQ(made->collisionCoordinates, (FrameBox{1, 2, 1, 1}));
+}
+
 TEST_F(Actor, AnInitialFrameChoosesItsBoxesAndShowsThatFrame) {
   d.spriteCatalog["101"]["box_coordinates"][2]["c"] = {{"x1", 2}, {"x2", 2}, {"y1", 1}, {"y2", 2}};
   auto made = make({.npcNum = "3", .actorType = "npc", .spriteId = 101, .initFrame = 3});
