@@ -3,10 +3,13 @@
 // station whose countdown each keep-alive lowers, and a drop; a character's
 // bubble press; and the hour change that swaps the characters.
 // VEXMORA_WORLD_SHOTS names a folder where copies go for a person to look at.
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/data.h"
+#include "module/pixelFont/call_fonts.h"
 #include "platform/runtime.h"
 #include "scene/world/actor/actor.h"
 #include "scene/world/actor/actor_registry.h"
@@ -22,6 +25,7 @@ class WorldActorsShot : public WorldShotScene {
   void SetUp() override {
     ASSERT_TRUE(h.ready());
     h.servers().setServerTime(noon);
+    call_fonts::load();  // the client's toolkit loads them; the name tag and the countdown are drawn in them
     actor_module::load();
     interactionBubbles::interactionSlots().startAction = [this](actor& target, const std::string& type) {
       started.push_back(target.npcNum + " " + type);
@@ -42,6 +46,15 @@ class WorldActorsShot : public WorldShotScene {
     return ids;
   }
   static actor* station() { return actor_registry::of(data().actors.healStation[1][1]); }
+  // The shot's pixels inside a content box.
+  std::vector<Rgb> area(const platform::Bounds& box) const {
+    std::vector<Rgb> pixels;
+    for (int y = std::max(0, static_cast<int>(box.yMin)); y < std::min(320, static_cast<int>(box.yMax)); ++y)
+      for (int x = std::max(0, static_cast<int>(box.xMin)); x < std::min(480, static_cast<int>(box.xMax));
+           ++x)
+        pixels.push_back(pixel(x, y));
+    return pixels;
+  }
   static std::string countdown() { return station()->overhead->healStationTime->text; }
   void tap(const headButtons& button) {
     const platform::Bounds box = button.touchArea()->contentBounds();
@@ -71,6 +84,26 @@ TEST_F(WorldActorsShot, TheBundleFillsMapOneAndTheHourChangeSwapsItsCharacters) 
   ASSERT_TRUE(station()->overhead->onlineNameText);
   EXPECT_EQ(station()->overhead->onlineNameText->text, "<Ann & Bo>");
   capture("actors_of_map_1", 2, "VEXMORA_WORLD_SHOTS");
+  // Each look is drawn where it stands: hidden, its pixels change.
+  const std::vector<std::pair<const char*, platform::DisplayObject*>> looks = {
+      {"character 11", actor_registry::of(d.actors.characters[1][11])->group()},
+      {"character 12", actor_registry::of(d.actors.characters[1][12])->group()},
+      {"wild evo", evo->group()},
+      {"drop", actor_registry::of(d.actors.randomDrops[1][1][1])->group()},
+      {"heal station", station()->group()},
+      {"owner's name", station()->overhead->onlineNameGroup.get()},
+      {"countdown", station()->overhead->healStationTime->getGroup()}};
+  std::vector<std::vector<Rgb>> drawn;
+  for (const auto& [name, look] : looks) {
+    ASSERT_NE(look, nullptr) << name;
+    drawn.push_back(area(look->contentBounds()));
+    ASSERT_FALSE(drawn.back().empty()) << name << " lies on the screen";
+  }
+  for (const auto& [name, look] : looks) look->isVisible = false;
+  capture("actors_of_map_1_hidden", 2);
+  for (size_t i = 0; i < looks.size(); ++i)
+    EXPECT_NE(area(looks[i].second->contentBounds()), drawn[i]) << looks[i].first;
+  for (const auto& [name, look] : looks) look->isVisible = true;
 
   const std::string before = countdown();
   h.servers().setServerTime(noon + 65);
