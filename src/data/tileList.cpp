@@ -83,3 +83,7 @@ BoxTiles boxTiles(const ActorBox& box, TilePos tile, int spriteWidth, int layer)
 int levelOfLayer(int layer) {
   return layer == 9 ? 2 : layer == 13 ? 3 : 1;
 }
+
+int layerOfLevel(int level) {
+  return level == 2 ? 9 : level == 3 ? 13 : 5;
+}

@@ -156,3 +156,5 @@ struct BoxTiles {
 BoxTiles boxTiles(const ActorBox& box, TilePos tile, int spriteWidth, int layer);
 // The level 1 to 3 of an actor layer: 9 is 2, 13 is 3, any other 1.
 int levelOfLayer(int layer);
+// The actor layer of a level: 2 is 9, 3 is 13, any other 5.
+int layerOfLevel(int level);

@@ -275,6 +275,24 @@ class actor : public ActorOptions,
   // Turns in place, takes a seat on the tile, and reports the turn.
   void turn(std::optional<int> facing = {}, const TurnOptions& options = {});
 
+  // ---- arrival, levels and seats (actor_arrival.cpp) ----
+  // Places the actor at the arrival of `transitionId` on the map (default:
+  // its own) and steps it out, with the door asked open first where one
+  // stands; `onDone` afterwards. Nothing at all when the map has no place.
+  void comingFromTransition(std::optional<MapId> map, long long transitionId, bool checkDoor,
+                            std::function<void()> onDone);
+  // Moves the actor to a height level (1 to 3) or a layer (5, 9, 13), the
+  // missing one following from the other. Unless `keepFollower`, the
+  // player's follower walks over and follows again on the new level. On a
+  // map that is not loaded only the fields change.
+  void changeLayer(std::optional<int> level, std::optional<int> layer = {}, bool keepFollower = false);
+  // Stops wandering and any path being walked; that path never calls back.
+  void stopMove();
+  // Seats the actor when its tile is a seat, facing as the seat allows
+  // (`direction` requested, else the current one); the player and its
+  // follower report the turn every time.
+  void checkForSit(std::optional<int> direction = {});
+
   // ---- tile moves (actor_move.cpp, actor_hop.cpp) ----
   // Starts one glide to a tile of the actor's map with its sequence, ground
   // effects and reports; a move during a glide replaces its target and

@@ -8,6 +8,7 @@
 #include "scene/world/actor/actor.h"
 #include "scene/world/actor/actor_registry.h"
 #include "scene/world/actor/avatar.h"
+#include "scene/world/actor/directions.h"
 
 namespace actor_mirror {
 namespace {
@@ -24,11 +25,6 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 6> exchanged
 // The sequences that show one standing frame per facing.
 bool isStanding(std::string_view name) {
   return name == "5" || name == "6" || name == "7" || name == "7-menu";
-}
-
-// All four facings turned around.
-int oppositeFacing(int direction) {
-  return direction >= 1 && direction <= 4 ? (direction + 1) % 4 + 1 : direction;
 }
 
 }  // namespace
@@ -58,15 +54,15 @@ ReflectionLook reflectionLook(std::optional<std::string> sequence, std::optional
   ReflectionLook look{.sequence = mirroredSequence(sequence.value_or(shown.sequence)),
                       .frame = frame.value_or(shown.frame)};
   if (look.sequence == "6" || look.sequence == "7" || look.sequence == "7-menu")
-    look.frame = oppositeFacing(direction);
+    look.frame = directions::opposite(direction);
   if (frameMode) {
-    if (isStanding(look.sequence)) look.frame = oppositeFacing(look.frame);
+    if (isStanding(look.sequence)) look.frame = directions::opposite(look.frame);
     look.sequence = "allFrames";
     look.frameMode = true;
     return look;
   }
   // Standing still, the reflection faces round as the seated and menu poses do.
-  if (look.sequence == "5") look.frame = oppositeFacing(direction);
+  if (look.sequence == "5") look.frame = directions::opposite(direction);
   look.play = !isStanding(look.sequence);
   look.frame = std::max(look.frame, 1);
   return look;

@@ -17,10 +17,6 @@ Json field(const Json& record, std::string_view key) {
   return value != nullptr ? *value : Json();
 }
 
-int levelOf(int layer) {
-  return layer == 9 ? 2 : layer == 13 ? 3 : 1;
-}
-
 // What carries over from the player's actor being replaced.
 struct Carried {
   bool surfing = false;
@@ -91,7 +87,7 @@ void createPlayer(const CreatePlayerOptions& options) {
                                                .y = carried.y,
                                                .mapId = mapIdOf(map),
                                                .layer = options.layer,
-                                               .layerLevel = levelOf(options.layer),
+                                               .layerLevel = levelOfLayer(options.layer),
                                                .direction = carried.direction,
                                                .swipeCharge = carried.swipeCharge,
                                                .callCondition = options.callCondition,

@@ -40,4 +40,7 @@ struct ActorMotion {
   bool following = false;              // a duelist or wild evo chasing the player
   bool inSwipe = false;
   platform::ScopedTimer sequenceTimer{};  // a completion that runs on the next frame
+  // ---- paths and following; stopMove ends both ----
+  bool preventLastGoToCallback = false;  // the path stops before its next step, without its callback
+  bool restartBlock = false;             // the follower's jump replay holds off its catch-up
 };

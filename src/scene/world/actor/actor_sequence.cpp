@@ -10,6 +10,7 @@
 #include "platform/console.h"
 #include "scene/world/actor/actor.h"
 #include "scene/world/actor/actor_lift.h"
+#include "scene/world/actor/directions.h"
 #include "scene/world/map/checker.h"
 #include "scene/world/map/tile_codes.h"
 
@@ -33,19 +34,6 @@ bool isIdle(const std::string& name) {
 int directionOfSequence(const std::string& name) {
   const size_t digit = name.find_first_of("1234");
   return digit == std::string::npos ? 0 : name[digit] - '0';
-}
-
-TilePos ahead(int x, int y, int direction) {
-  switch (direction) {
-    case 1:
-      return {x, y + 1};
-    case 2:
-      return {x - 1, y};
-    case 3:
-      return {x, y - 1};
-    default:
-      return {x + 1, y};
-  }
 }
 
 }  // namespace
@@ -148,7 +136,7 @@ void actor::setSequence(const std::string& name, std::function<void()> onComplet
   if ((actorType == "player" || actorType == "human") && body) body->pause();
   int code = 0;
   if (isMovementSequence(name)) {
-    const TilePos front = ahead(x, y, directionOfSequence(name));
+    const TilePos front = directions::ahead({x, y}, directionOfSequence(name));
     code = checker::checkDeco(front.x, front.y, layerLevel, mapId.value_or(0)).directional;
   }
   showBush(*this, code == codes::tallGrass);

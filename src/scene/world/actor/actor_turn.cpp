@@ -19,15 +19,12 @@ bool isPlayer(const actor& a) {
   return a.npcNum == "player";
 }
 
-// The facing on a seat: fixed seats face their way; a bench keeps the
-// player's last seat direction against a request across it.
+// The facing on a seat: a bench keeps the player's last seat direction
+// against a request across it.
 int seatDirection(const actor& a, int seat, int requested) {
   Data& d = data();
-  int facing = requested;
-  if (seat >= codes::seatDown && seat <= codes::seatRight) facing = seat - codes::seatAlong;
-  const bool across = (seat == codes::benchVertical && requested != 1 && requested != 3) ||
-                      (seat == codes::benchHorizontal && requested != 2 && requested != 4);
-  if (isPlayer(a) && across) facing = d.sitStartDirection.value_or(requested);
+  const int across = isPlayer(a) ? d.sitStartDirection.value_or(requested) : requested;
+  const int facing = codes::seatFacing(seat, requested, across);
   if (isPlayer(a) && seat != codes::seatAlong) d.sitStartDirection = facing;
   return facing;
 }

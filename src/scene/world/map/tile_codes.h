@@ -44,6 +44,15 @@ constexpr bool isSeat(int code) {
   return (code >= seatAlong && code <= seatRight) || code == benchVertical || code == benchHorizontal;
 }
 
+// The facing a seat gives to a requested one: a fixed seat faces its way,
+// a bench turned across gives `across`.
+constexpr int seatFacing(int seat, int requested, int across) {
+  if (seat >= seatDown && seat <= seatRight) return seat - seatAlong;
+  if (seat == benchVertical && requested != 1 && requested != 3) return across;
+  if (seat == benchHorizontal && requested != 2 && requested != 4) return across;
+  return requested;
+}
+
 constexpr bool isJumpStoneSideways(int code) {
   return code == jumpStoneDown || code == jumpStoneLeft || code == jumpStoneRight;
 }
