@@ -211,6 +211,7 @@ struct Data {
   bool startActionTriggered = false;             // a contact script started by stepping awaits its first step
   bool startOver = false;                        // the world entry has loaded its first actors
   bool getPossibleUserInteractionsSent = false;  // a head-button request is pending
+  bool getPossibleInteractionsSent = false;      // the action key's request is pending
   bool spectatorSent = false;                    // a spectator request is pending
   bool banned = false;
   platform::ScopedTimer keepAliveTimer;

@@ -20,6 +20,7 @@ void clearPreviousWorld() {
   d.startActionTriggered = false;
   d.inDayNightChange = false;  // a switch whose reply went with the old link
   d.getPossibleUserInteractionsSent = false;
+  d.getPossibleInteractionsSent = false;  // no reply crosses to a new link
   d.spectatorSent = false;
   d.geoStore.clear();
   hooks::call(world.removeTextbox);

@@ -333,6 +333,10 @@ class actor : public ActorOptions,
   int lastX = 1;
   int lastY = 1;
 
+  // ---- the action key ----
+  platform::Handle<actor> tempFur;        // on the player: the furniture piece it is placing
+  std::optional<int> lastCheckDirection;  // on an addressed actor: the player's facing then
+
   // ---- sprite data ----
   int width = 0;
   int height = 0;

@@ -93,6 +93,10 @@ class ActorOverhead : public ActorOverheadOptions {
   // player to walking.
   void runStamina(const RunMotion& motion);
 
+  // Another player's offers: "getPossibleUserInteractions", whose reply raises
+  // the head buttons over the actor. Nothing for other actors.
+  void askInteractions();
+
   // A heal station's clock for the keep-alive tick; nothing for other actors.
   // Valid while the overhead lives.
   std::optional<hooks::HealStationClock> healStationClock();
@@ -131,7 +135,6 @@ class ActorOverhead : public ActorOverheadOptions {
   void buildNameTag(bool hidden);
   void buildTouchHitBox();
   void touchEnded();
-  void askInteractions();
   void onInteractions(Json& reply);
   void buildHealStationTime();
   void setRunTimeWidth();
