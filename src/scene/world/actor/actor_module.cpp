@@ -7,6 +7,7 @@
 #include "scene/world/actor/actor.h"
 #include "scene/world/actor/actor_registry.h"
 #include "scene/world/actor/actor_sheets.h"
+#include "scene/world/actor/pathFinder.h"
 #include "scene/world/map/map_manager.h"
 
 namespace actor_module {
@@ -110,6 +111,7 @@ void createPlayer(const CreatePlayerOptions& options) {
 
 void load() {
   actor_sheets::load();
+  actor_path::load();
   mapManagerSlots().createPlayer = [](map_manager&, bool inOutChange) {
     createPlayer({.inOutChange = inOutChange});
   };
