@@ -113,11 +113,13 @@ PathCheck pathFinder::checkPath(ActorPath& path, MapId mapId, actor& who, bool i
   for (PathNode& node : path) {
     const int direction = stepDirection(previous, node);
     previous = {node.x, node.y};
+    // Read before the check, which lifts the block on a free step.
+    const bool blockedDown = direction == 1 && who.downBlock;
     checker::stepResultRecord info =
         skipCheck ? checker::stepResultRecord{.collision = false}
                   : checker::checkTile(node.x, node.y, who, mapId, checker::Mode::plain, direction);
     if (ignoreActorCollision && info.collision == true) info.collision = false;
-    if ((direction == 1 && who.downBlock) || info.collision == true) return refusedAt(node);
+    if (blockedDown || info.collision == true) return refusedAt(node);
     node.info = std::move(info);
   }
   return {};

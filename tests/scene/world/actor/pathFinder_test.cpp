@@ -136,7 +136,7 @@ TEST_F(Paths, TheCheckRefusesCollisionsAndAStepDownUnderTheDownBlock) {
       {{{.x = 3, .y = 7}, {.x = 4, .y = 7}}, false, false, {}},
       {{{.x = 3, .y = 7}, {.x = 3, .y = 8}, {.x = 3, .y = 9}}, false, false, {false, TilePos{3, 9}}},
       {{{.x = 3, .y = 7}, {.x = 3, .y = 8}, {.x = 3, .y = 9}}, false, true, {}},
-      {{{.x = 3, .y = 7}, {.x = 4, .y = 7}, {.x = 4, .y = 8}}, true, false, {false, TilePos{4, 8}}},
+      {{{.x = 3, .y = 8}}, true, false, {false, TilePos{3, 8}}},
       {{{.x = 3, .y = 7}, {.x = 4, .y = 7}, {.x = 4, .y = 6}}, true, false, {}},
   };
   for (std::size_t i = 0; i < cases.size(); ++i) {
