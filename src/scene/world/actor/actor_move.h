@@ -72,9 +72,8 @@ struct ActorMove {
   bool inJump = false;
   bool followingOnRemove = false;  // a chaser let go: its reports no longer start a duel
   bool pushing = false;
-  bool goToActive = false;               // walking a path
-  bool inWaypoints = false;              // walking a route back
-  bool preventLastGoToCallback = false;  // the path under way stops without its callback
+  bool goToActive = false;   // walking a path
+  bool inWaypoints = false;  // walking a route back
   std::optional<GoToRequest> nextGoToPos{};
   // The player's chasers: characters and wild evos.
   std::vector<platform::Handle<actor>> followedBy{};
