@@ -26,6 +26,7 @@
 #include "scene/world/actor/actor_tiles.h"
 #include "scene/world/actor/avatar.h"
 #include "scene/world/actor/interactionBubbles.h"
+#include "scene/world/actor/move_type_handler.h"
 
 namespace platform {
 struct ImageSheet;
@@ -191,6 +192,7 @@ class actor : public ActorOptions,
               public ActorTiles,
               public ActorInteraction,
               public ActorMotion,
+              public ActorStepKinds,
               public ActorMove {
  public:
   using SoundActor::initSoundDistance;
@@ -292,6 +294,19 @@ class actor : public ActorOptions,
   // (`direction` requested, else the current one); the player and its
   // follower report the turn every time.
   void checkForSit(std::optional<int> direction = {});
+
+  // ---- the player's step and the tile kinds (player_movement.cpp, move_type_*.cpp) ----
+  // One input step of the player toward `movement` of the record; while the
+  // input lasts the next follows when it has ended. Nothing without the
+  // HUD's touch pad or a placed map.
+  void playerMovement();
+  // Carries out a judged step onto (toX, toY) of the actor's map as its kind
+  // says; the player's and the follower's steps that start a movement are
+  // reported with "uMove".
+  void moveTypeHandler(int toX, int toY, const checker::stepResultRecord& info, MoveTypeOptions options = {});
+  // Replays another client's step: the actors its `info` names by number are
+  // this client's on the actor's map; nothing is sent.
+  void moveTypeHandler(int toX, int toY, const Json& remoteInfo, MoveTypeOptions options = {});
 
   // ---- tile moves (actor_move.cpp, actor_hop.cpp) ----
   // Starts one glide to a tile of the actor's map with its sequence, ground

@@ -8,6 +8,7 @@
 #include "scene/world/actor/actor_registry.h"
 #include "scene/world/actor/actor_sheets.h"
 #include "scene/world/actor/pathFinder.h"
+#include "scene/world/map/checker.h"
 #include "scene/world/map/map_manager.h"
 
 namespace actor_module {
@@ -112,6 +113,11 @@ void createPlayer(const CreatePlayerOptions& options) {
 void load() {
   actor_sheets::load();
   actor_path::load();
+  checker::checkerSlots().moveTypeHandler = [](actor& a, TilePos tile, double time,
+                                               const checker::stepResultRecord& result,
+                                               std::function<void()> onComplete) {
+    a.moveTypeHandler(tile.x, tile.y, result, {.time = time, .cb = std::move(onComplete)});
+  };
   mapManagerSlots().createPlayer = [](map_manager&, bool inOutChange) {
     createPlayer({.inOutChange = inOutChange});
   };
