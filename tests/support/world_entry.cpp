@@ -6,6 +6,7 @@
 
 #include "data/data.h"
 #include "module/hooks.h"
+#include "scene/world/actor/actor.h"
 #include "scene/world/actor/interactionBubbles.h"
 #include "scene/world/actor/loadActor.h"
 #include "scene/world/map/map_manager.h"
@@ -33,6 +34,10 @@ int levelOfLayer(long long layer) {
 }
 
 }  // namespace
+
+void createRealPlayer(map_manager&, bool inOutChange) {
+  actor_module::createPlayer({.inOutChange = inOutChange});
+}
 
 StandInPlayer::StandInPlayer(map_manager& manager, MapId map, int x, int y, int level) {
   stop = true;  // as every new player: the entry frees it

@@ -29,6 +29,9 @@ class StandInPlayer : public WorldActor {
   StandInPlayer& operator=(const StandInPlayer&) = delete;
 };
 
+// The real creation of the player's actor, for tests that walk or watch it.
+void createRealPlayer(map_manager& manager, bool inOutChange);
+
 struct WorldEntryOptions {
   // What the manager calls on each full load to make the player.
   std::function<void(map_manager&, bool inOutChange)> createPlayer{};

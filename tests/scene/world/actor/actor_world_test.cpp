@@ -20,9 +20,7 @@ class PlayerInTheWorld : public testing::Test {
   void SetUp() override {
     ASSERT_TRUE(h.ready());
     actor_module::load();
-    entry.emplace(support::WorldEntryOptions{.createPlayer = [](map_manager&, bool inOutChange) {
-      actor_module::createPlayer({.inOutChange = inOutChange});
-    }});
+    entry.emplace(support::WorldEntryOptions{.createPlayer = support::createRealPlayer});
     ASSERT_TRUE(h.boot());
     ASSERT_TRUE(h.runUntil([&] { return entry->entries() == 1; }, 3000));
   }
