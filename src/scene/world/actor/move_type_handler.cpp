@@ -75,7 +75,7 @@ void takeLayerChange(actor& a) {
   if (a.layerChangeCount == 1) {
     const int input = data().movement;
     const int level = input == 1 ? a.layerChangeToDown : input == 3 ? a.layerChangeToUp : 0;
-    if (level != 0) hooks::callSlot(stepSlots().changeLayer, a, level);
+    if (level != 0) a.changeLayer(level);
     a.layerChange = false;
   }
   ++a.layerChangeCount;

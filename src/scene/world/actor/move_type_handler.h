@@ -54,8 +54,6 @@ struct StepSlots {
   std::function<void(MapId neighbour)> enterConnectedMap;
   // The client asks the server to send the follower away.
   std::function<void()> summonFollower;
-  // The actor moves to another height level (1 to 3).
-  std::function<void(actor&, int level)> changeLayer;
 };
 StepSlots& stepSlots();
 

@@ -93,7 +93,7 @@ stepResultRecord stepOffParts(actor& a, TilePos target, int input) {
     if (part.type == "stairs") {
       const std::optional<int> level = stairLevel(part, input);
       if (level && *level != a.layerLevel) {
-        hooks::callSlot(stepSlots().changeLayer, a, *level);
+        a.changeLayer(*level);
         changed = level;
       }
     } else if (part.type == "followerSpawnBlock") {
@@ -105,7 +105,7 @@ stepResultRecord stepOffParts(actor& a, TilePos target, int input) {
   }
   if (restore) setSummonAlpha(summonAlpha);
   const stepResultRecord result = check(a, target, input);
-  if (changed && result.collision == true) hooks::callSlot(stepSlots().changeLayer, a, *changed);
+  if (changed && result.collision == true) a.changeLayer(*changed);
   return result;
 }
 

@@ -17,11 +17,6 @@ class PlayerStep : public StepCheck {
     d.headUpDisplay = hud;
     d.mapParts = Json::object();
     stepSlots().summonFollower = [this] { ++summons; };
-    // As the level change will: the actor takes the level.
-    stepSlots().changeLayer = [](actor& a, int level) {
-      a.layerLevel = level;
-      a.layer = 4 * level + 1;
-    };
     received("uMove");
   }
   void TearDown() override {
