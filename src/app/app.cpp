@@ -26,6 +26,7 @@
 #include "scene/world/actor/actor.h"
 #include "scene/world/actor/interactionBubbles.h"
 #include "scene/world/actor/loadActor.h"
+#include "scene/world/hud/hud.h"
 #include "scene/world/startup_entry.h"
 #include "scene/world/world_slots.h"
 
@@ -164,6 +165,7 @@ int runClient(const Options& options) {
   actor_module::load();
   loadActor::install();
   interactionBubbles::install();
+  hud::install();
   register_slots::install();
   const auto content = boot::start(boot::config::systemMachine(backends.monitorWindow()), bootHooks());
   if (!content) return 1;

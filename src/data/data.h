@@ -202,6 +202,7 @@ struct Data {
   // ---- keyboard ----
   std::string keyboardLanguage;  // of the run: set at the first opening, changed by the space-bar swipe
   bool hotKeysOff = false;       // a keyboard is open: the world and the developer keys ignore keys
+  bool isTyping = false;         // the chat keyboard is open
 
   // ---- world start-up: the rest of the join reply ----
   bool isStartingUp = false;
@@ -268,6 +269,14 @@ struct Data {
   bool ghostMode = false;                      // developer switch: every step of the player is free
   bool spawnBlock = false;                     // the player stands on a follower spawn block
   bool inSurfBoost = false;                    // the server's surf boost runs
+
+  // The surf game's boost button while it shows: what the run keys' press and release do to it.
+  struct BoostButton {
+    std::function<void()> press;
+    std::function<void()> release;
+  };
+  std::optional<BoostButton> surfBoostButton;
+  bool refreshPartyOnHudFadeIn = false;  // a duel ended: the HUD's next fade-in asks for the party
 
   // ---- battle ----
   bool battleNow = false;

@@ -9,6 +9,7 @@
 #include "scene/world/actor/actor.h"
 #include "scene/world/actor/interactionBubbles.h"
 #include "scene/world/actor/loadActor.h"
+#include "scene/world/hud/hud.h"
 #include "scene/world/map/map_manager.h"
 #include "scene/world/startup_entry.h"
 #include "scene/world/world_slots.h"
@@ -62,6 +63,7 @@ WorldEntryStandIn::WorldEntryStandIn(WorldEntryOptions chosen) : options(std::mo
   world_slots::install();
   loadActor::install();
   interactionBubbles::install();
+  hud::install();
   hooks::slots().world.roadChoice = startup::roadChoice;
   startup::entrySlots().enter = [this] { enter(); };
   mapManagerSlots().createPlayer = options.createPlayer;
