@@ -7,6 +7,7 @@
 #include "scene/world/actor/actor.h"
 #include "scene/world/actor/actor_registry.h"
 #include "scene/world/actor/actor_sheets.h"
+#include "scene/world/actor/actor_wander.h"
 #include "scene/world/actor/pathFinder.h"
 #include "scene/world/map/checker.h"
 #include "scene/world/map/map_manager.h"
@@ -123,6 +124,7 @@ void load() {
   };
   hooks::slots().world.removePlayerActors = removePlayerActors;
   hooks::slots().tick.healStations = healStations;
+  moveSlots().startWandering = [](actor& a) { actor_wander::start(a); };
   bubbleWorld().playerActor = []() -> const BubbleActor* {
     const actor* player = actor_registry::player();
     return player != nullptr ? &player->bubble() : nullptr;
