@@ -146,7 +146,19 @@ void FunctionList::dispatch(Json& message, size_t textSize) {
   platform::guarded("handler of " + *action, [&] { (*handler)(message); });
 }
 
-void dispatchFrames(frame::Reader& reader, const Cipher& cipher, FunctionList& functionList) {
+namespace {
+
+// What a link that has gone no longer acts on.
+void dropRest(frame::Reader& reader, const Cipher& cipher) {
+  size_t dropped = 0;
+  while (reader.next(cipher)) ++dropped;
+  if (dropped > 0) console::print("Socket closed: " + std::to_string(dropped) + " received frames dropped");
+}
+
+}  // namespace
+
+void dispatchFrames(frame::Reader& reader, const Cipher& cipher, FunctionList& functionList,
+                    const std::function<bool()>& stopped) {
   while (auto frame = reader.next(cipher)) {
     if (!frame->message) {
       console::print("Socket dropped a frame that does not decode (" + std::to_string(frame->bodySize) +
@@ -154,6 +166,7 @@ void dispatchFrames(frame::Reader& reader, const Cipher& cipher, FunctionList& f
       continue;
     }
     functionList.dispatch(*frame->message, frame->textSize);
+    if (stopped && stopped()) return dropRest(reader, cipher);
   }
 }
 
@@ -211,8 +224,8 @@ void socket_manager::poll() {
     return;
   }
   const platform::TcpState state = tcp->poll(nowMs(), reader.input());
-  dispatchFrames(reader, *cipher, *handlers);
-  if (isRemoved || closedQuietly) return;
+  dispatchFrames(reader, *cipher, *handlers, [this] { return closed(); });
+  if (closed()) return;
   if (platform::isEnded(state)) {
     console::print("Socket " + host + ":" + std::to_string(port) + " " +
                    std::string(platform::describe(state)));

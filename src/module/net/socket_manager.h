@@ -104,8 +104,10 @@ class FunctionList : public std::enable_shared_from_this<FunctionList> {
 
 // Cuts every complete frame from the reader and dispatches it in arrival
 // order; a frame that does not decode is dropped with a console line giving its size.
-void dispatchFrames(frame::Reader& reader, const platform::crypto::Cipher& cipher,
-                    FunctionList& functionList);
+// Once `stopped` holds after a handler (its link was removed or closed), the
+// frames left are dropped with one console line giving their count.
+void dispatchFrames(frame::Reader& reader, const platform::crypto::Cipher& cipher, FunctionList& functionList,
+                    const std::function<bool()>& stopped = {});
 
 // One TCP link to a server (gateway, game server or asset server).
 class socket_manager : public std::enable_shared_from_this<socket_manager> {

@@ -299,3 +299,26 @@ TEST_F(SocketManager, AHandedOverHandlerMapServesTheNewLink) {
   ASSERT_TRUE(pumpUntil([&] { return second.received().size() == 1; }));
   EXPECT_TRUE(first.received().empty());
 }
+
+TEST_F(SocketManager, AHandlerThatRemovesOrClosesItsLinkEndsTheReadAndTheRestIsDropped) {
+  for (const bool quietly : {false, true}) {
+    SCOPED_TRACE(quietly ? "closed quietly" : "removed");
+    auto& peer = connect();
+    record("push");
+    link->functionList().set("logout", [this, quietly](Json&) {
+      if (quietly)
+        link->closeWithoutNotice();
+      else
+        link->remove();
+    });
+    peer.sendRaw(framed({{"action", "push"}, {"n", 1}}) + framed({{"action", "logout"}}) +
+                 framed({{"action", "push"}, {"n", 2}}) + framed({{"action", "push"}, {"n", 3}}));
+    ASSERT_TRUE(pumpUntil([&] { return link->closed(); }));
+    for (int i = 0; i < 5; ++i) step();
+    ASSERT_EQ(arrivals.size(), 1u);
+    EXPECT_EQ(arrivals[0].n, 1);
+    EXPECT_EQ(console.count("Socket closed: 2 received frames dropped"), 1u);
+    arrivals.clear();
+    console.clear();
+  }
+}
