@@ -50,9 +50,7 @@ const Palette& hair() {
 }
 
 const std::array<std::string_view, paletteSize>& hairNames() {
-  static constexpr std::array<std::string_view, paletteSize> names = {
-      "black", "grey", "brown", "blonde", "orange", "red", "green", "blue", "pink"};
-  return names;
+  return hairColorNames;
 }
 
 std::optional<platform::Color> colorAt(const Palette& palette, long long index) {

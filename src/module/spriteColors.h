@@ -18,6 +18,8 @@ const Palette& body();
 const Palette& eyes();
 const Palette& hair();
 // Hair colour n is shown for the name hairNames()[n - 1].
+inline constexpr std::array<std::string_view, paletteSize> hairColorNames = {
+    "black", "grey", "brown", "blonde", "orange", "red", "green", "blue", "pink"};
 const std::array<std::string_view, paletteSize>& hairNames();
 // Colour number `index` (1 to 9) of a palette; nothing outside.
 std::optional<platform::Color> colorAt(const Palette& palette, long long index);

@@ -1,7 +1,8 @@
 // Placeholder avatar sheets: the bodies per gender, body type and skin
 // colour, the faces per head type, the eye-colour layers and the tablet
-// (vezuzera) layer per body type. Every sheet has the avatar layout, 52
-// frames of 48 x 48 in 4 columns (192 x 624); each frame shows one simple
+// (vezuzera) layer per body type, and the starter clothes and hair. Every
+// sheet has the avatar layout, 52 frames of 48 x 48 in 4 columns
+// (192 x 624); each frame shows one simple
 // figure, facing down, up, right and left column by column, in the pose of
 // its row. Faces and eyes line up with the bodies of their head type.
 #include <array>
@@ -9,6 +10,7 @@
 
 #include "generator.h"
 #include "gui_paint.h"
+#include "menu/first_customization/first_files.h"
 
 namespace assetgen {
 
@@ -239,8 +241,63 @@ bool writeTablets(Output& out) {
   return true;
 }
 
+// ---- the starter parts the first customization shows before any download ----
+
+// In the order of the hair colour names: black, grey, brown, blonde, orange, red, green, blue, pink.
+constexpr std::array<Rgba, spriteColors::paletteSize> hairShades = {{
+    {40, 30, 24, 255},
+    {150, 150, 156, 255},
+    {110, 70, 40, 255},
+    {230, 200, 120, 255},
+    {230, 120, 40, 255},
+    {190, 50, 40, 255},
+    {70, 150, 80, 255},
+    {60, 90, 170, 255},
+    {230, 130, 180, 255},
+}};
+// A shirt over the torso; the second style has a darker band across it.
+void drawShirt(Canvas& canvas, const Build& build, int style, int frameX, int frameY, const Pose& pose) {
+  const Torso torso = torsoOf(build, headOf(build, frameX, frameY, pose), frameX, pose);
+  const Rgba colour = style == 0 ? orange : blue;
+  outlinedRect(canvas, torso.x, torso.y, torso.width, torso.height, colour);
+  if (style == 1) canvas.fillRect(torso.x + 1, torso.y + torso.height / 2, torso.width - 2, 2, blueDark);
+}
+
+// A cap of hair over the head; the second style also hangs down the back.
+void drawHair(Canvas& canvas, const Build& build, int style, Rgba colour, int frameX, int frameY,
+              const Pose& pose) {
+  const Head head = headOf(build, frameX, frameY, pose);
+  outlinedRect(canvas, head.x - 1, head.y - 2, 12, pose.facing == Facing::up ? 9 : 5, colour);
+  if (style == 1) outlinedRect(canvas, head.x + 1, head.y + 6, 8, 6, colour);
+}
+
+bool writeStarterParts(Output& out) {
+  const std::string folder = std::string(first_files::folder) + "/";
+  for (size_t style = 0; style < first_files::clothes.size(); ++style)
+    for (const std::string_view body : first_files::bodies) {
+      const Build& build = buildOf(std::string(body).c_str());
+      const Canvas canvas = sheet([&](Canvas& c, int x, int y, int row, int column) {
+        drawShirt(c, build, static_cast<int>(style), x, y, poseOf(row, column));
+      });
+      if (!out.writePng(folder + first_files::clothesName(first_files::clothes[style], body), canvas))
+        return false;
+    }
+  for (size_t style = 0; style < first_files::hair.size(); ++style)
+    for (const std::string_view head : first_files::heads)
+      for (size_t colour = 0; colour < hairShades.size(); ++colour) {
+        const Build& build = buildOf(std::string(head).c_str());
+        const Canvas canvas = sheet([&](Canvas& c, int x, int y, int row, int column) {
+          drawHair(c, build, static_cast<int>(style), hairShades[colour], x, y, poseOf(row, column));
+        });
+        const std::string name =
+            first_files::hairName(first_files::hair[style], head, spriteColors::hairColorNames[colour]);
+        if (!out.writePng(folder + name, canvas)) return false;
+      }
+  return true;
+}
+
 bool generateAvatar(Output& out) {
-  return writeBodies(out) && writeFaces(out) && writeTablets(out);
+  return writeBodies(out) && writeFaces(out) && writeTablets(out) && writeStarterParts(out);
 }
 
 [[maybe_unused]] const bool registered = registerGenerator("avatar", generateAvatar);
