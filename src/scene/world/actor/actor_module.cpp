@@ -1,5 +1,6 @@
 // What the actor module does for the world: the player's actor on every map
-// load, and the slots it fills when it is loaded.
+// load, and the slots it fills when it is loaded (also the tick's heal
+// stations and waiting bubble).
 #include "data/data.h"
 #include "module/hooks.h"
 #include "module/input/emoji_block.h"
@@ -66,6 +67,14 @@ std::vector<hooks::HealStationClock> healStations() {
   return clocks;
 }
 
+// The speech bubble of a character on the player's map, for the waiting dots.
+hooks::WaitingBubble* waitingBubble(long long actorId) {
+  const actor* player = actor_registry::player();
+  if (player == nullptr || !player->mapId) return nullptr;
+  const actor* waiting = dynamic_cast<const actor*>(data().actors.character(*player->mapId, actorId));
+  return waiting != nullptr && waiting->overhead ? waiting->overhead->textbox.get() : nullptr;
+}
+
 }  // namespace
 
 void createPlayer(const CreatePlayerOptions& options) {
@@ -125,6 +134,7 @@ void load() {
   hooks::slots().world.removePlayerActors = removePlayerActors;
   hooks::slots().tick.healStations = healStations;
   moveSlots().startWandering = [](actor& a) { actor_wander::start(a); };
+  hooks::slots().tick.waitingBubble = waitingBubble;
   bubbleWorld().playerActor = []() -> const BubbleActor* {
     const actor* player = actor_registry::player();
     return player != nullptr ? &player->bubble() : nullptr;
