@@ -26,7 +26,10 @@
 #include "scene/world/actor/actor.h"
 #include "scene/world/actor/interactionBubbles.h"
 #include "scene/world/actor/loadActor.h"
+#include "scene/world/actor_factories.h"
+#include "scene/world/ban_timer.h"
 #include "scene/world/hud/hud.h"
+#include "scene/world/idle_check.h"
 #include "scene/world/startup_entry.h"
 #include "scene/world/world_slots.h"
 
@@ -158,6 +161,7 @@ int runClient(const Options& options) {
   applyOptionsToFolders(options);
   platform::Runtime& runtime = platform::resetRuntime(platform::Clock::Mode::Wall);
   Backends backends(options, runtime);
+  idle_check::install();  // before any other key listener, so it sees every key
   toolkit_slots::install();
   hooks::slots().world.roadChoice = startup::roadChoice;
   textbox_slots::install();
@@ -166,10 +170,13 @@ int runClient(const Options& options) {
   loadActor::install();
   interactionBubbles::install();
   hud::install();
+  actor_factories::install();
+  ban_timer::install();
   register_slots::install();
   const auto content = boot::start(boot::config::systemMachine(backends.monitorWindow()), bootHooks());
   if (!content) return 1;
   backends.applyContent(*content);
+  idle_check::coverContent();
   // After the boot, which names the platform the audio format depends on; gone before the backends.
   const music::Loaded sound = music::load(platform::audio());
   const platform::Subscription heapReport =

@@ -20,6 +20,7 @@
 #include "data/world_stores.h"
 #include "platform/handle.h"
 #include "platform/json.h"
+#include "platform/listeners.h"
 #include "platform/path_finder.h"
 #include "platform/shapes.h"
 #include "platform/timer.h"
@@ -198,6 +199,7 @@ struct Data {
   std::vector<std::shared_ptr<Menu>> menus;  // in opening order
   // The idle check's full-screen touch catcher, kept in front of modal layers.
   platform::Handle<platform::DisplayObject> interactionHitbox;
+  double lastInteractionTime = 0;  // seconds of the system clock at the last touch or key
 
   // ---- keyboard ----
   std::string keyboardLanguage;  // of the run: set at the first opening, changed by the space-bar swipe
@@ -277,6 +279,14 @@ struct Data {
   };
   std::optional<BoostButton> surfBoostButton;
   bool refreshPartyOnHudFadeIn = false;  // a duel ended: the HUD's next fade-in asks for the party
+  // ---- hyperloop cars ----
+  std::optional<MapId> hyperloopInMovement;  // the map of the car that departs or arrives
+  bool hyperLoopAccelerating = false;        // a departure runs
+  bool hyperLoopDeccelerating = false;       // an arrival runs
+  // The per-frame handlers of the running departure and arrival; unloading
+  // the car's map ends them.
+  platform::Subscription accelerateHyperloop;
+  platform::Subscription deccelerateHyperloop;
 
   // ---- battle ----
   bool battleNow = false;

@@ -9,6 +9,7 @@
 #include "scene/world/actor/actor.h"
 #include "scene/world/actor/interactionBubbles.h"
 #include "scene/world/actor/loadActor.h"
+#include "scene/world/actor_factories.h"
 #include "scene/world/hud/hud.h"
 #include "scene/world/map/map_manager.h"
 #include "scene/world/startup_entry.h"
@@ -64,6 +65,7 @@ WorldEntryStandIn::WorldEntryStandIn(WorldEntryOptions chosen) : options(std::mo
   loadActor::install();
   interactionBubbles::install();
   hud::install();
+  actor_factories::install();
   hooks::slots().world.roadChoice = startup::roadChoice;
   startup::entrySlots().enter = [this] { enter(); };
   mapManagerSlots().createPlayer = options.createPlayer;
@@ -88,6 +90,7 @@ void WorldEntryStandIn::enter() {
   loadActor::loadBundle(options.freshActorData, Json::object());
   d.startOver = true;
   d.dayTime = options.dayTime;
+  d.isStartingUp = false;  // as the start-up's "uEnterMap" answer does
   if (WorldActor* player = d.actors.player.get()) player->stop = false;
   d.mapManager->blackFront->alpha = 0;
   ++entered;

@@ -14,9 +14,9 @@ class map_manager;
 // after the real road choice, login and download it makes the map manager
 // and loads the player's map, creating the player through `createPlayer`
 // (a stand-in player unless a test names the real creation), loads the
-// first actors and sets `startOver`, frees the player, turns the cover off
-// and sets the time of day the actor loader will set. Installs the world's session slots as the composition
-// root does.
+// first actors and sets `startOver`, ends the start-up, frees the player,
+// turns the cover off and sets the time of day the actor loader will set.
+// Installs the world's session slots as the composition root does.
 namespace support {
 
 // A player that stands on its tile: the centre of the tile in its level's

@@ -148,6 +148,11 @@ struct ActorOptions {
 struct ActorSlots {
   std::function<void(actor&, std::string_view mode)> inOwnEvent;
   std::function<void(actor&)> afk;
+  std::function<void(actor&)> resetAfk;
+  // The portal: "show" or "hide", then `onDone`.
+  std::function<void(actor&, std::string_view mode, std::function<void()> onDone)> summon;
+  std::function<void(actor&, std::string_view mode)> follow;  // "start" or "stop"
+  std::function<void(actor&)> electroShock;
   std::function<void(actor&, const Json& color)> callSurfBoard;
   // The step check on the player's tile, which fires its contact effects.
   std::function<void(int x, int y, actor&)> checkTile;

@@ -228,13 +228,18 @@ void ActorOverhead::spectate() {
 
 // ---- the tags ----
 
+void ActorOverhead::showRunBoost(bool active) {
+  runBoostActive = active;
+  if (platform::Rect* line = runTimeLine.get()) line->fill = active ? boostedRunColor : runColor;
+}
+
 void ActorOverhead::buildTags(bool hidden) {
   if (actorType == "player") {
     platform::Rect* line = platform::newRect(overLayGroup1.get(), -7, -16, runLineWidth, 1);
     line->anchorX = 0;
-    line->fill = runBoostActive ? boostedRunColor : runColor;
     line->isVisible = false;
     runTimeLine = line;
+    showRunBoost(runBoostActive);
     setRunTimeWidth();
   }
   if ((actorType == "human" || isHealStation) && !onlineName.empty()) {

@@ -89,6 +89,8 @@ class ActorOverhead : public ActorOverheadOptions {
   // One shake of the in-duel box.
   void inDuelBoxVibrate();
 
+  // The run-time line in the boosted colour, or in the normal one.
+  void showRunBoost(bool active);
   // One frame of the player's run stamina; at none left the HUD switches the
   // player to walking.
   void runStamina(const RunMotion& motion);

@@ -1,0 +1,49 @@
+#pragma once
+// The handlers of the lasting pushes about other players, their followers,
+// the loaded area, map characters, wild evos and the own player; the push
+// table lists them by action.
+#include "platform/json.h"
+
+namespace client_pushes {
+
+// ---- other players: arrival, rooms, visibility, poses, looks and away ----
+void userJoin(Json& push);
+void userLeft(Json& push);
+void userChangedRoom(Json& push);
+void uTurn(Json& push);
+void uShow(Json& push);
+void uHide(Json& push);
+void userOnlineOff(Json& push);
+void userOnlineOn(Json& push);
+void userInMenu(Json& push);
+void userBackFromMenu(Json& push);
+void userCustomizationChange(Json& push);
+void updateUserCustomization(Json& push);
+void userUpdateName(Json& push);
+void userAfk(Json& push);
+void userResetAfk(Json& push);
+
+// ---- other players: followers, chat and duel marks ----
+void uSpawnFollower(Json& push);
+void uUnspawnFollower(Json& push);
+void hideFollowerEvo(Json& push);
+void electroShock(Json& push);
+void uChat(Json& push);
+void manageInDuelBox(Json& push);
+
+// ---- the area, map characters, wild evos and the own player ----
+void loadActorsInArea(Json& push);
+void actorMovement(Json& push);
+void followMove(Json& push);
+void evoSpawn(Json& push);
+void evoRemove(Json& push);
+void freeUser(Json& push);
+void stopRunBoost(Json& push);
+void rageCharge(Json& push);
+void uChangeYLayer(Json& push);
+
+// The player free again after a scripted hold: the HUD back, no input
+// direction, the avatar free to move and the follower following again.
+void releasePlayer();
+
+}  // namespace client_pushes
