@@ -134,7 +134,7 @@ void ActorOverhead::buildEffects(platform::Group* flowerParent) {
   flowerGroup = flowers;
   flowerSprite = effect(flowers, flowerCut, {once("flower", 1, 6, 250)}, 0, 16);
   platform::Sprite* action =
-      effect(upper, rageCut, {{.name = "rage", .start = 1, .count = 12}}, 0, actorType == "npc" ? -25 : -32);
+      effect(upper, rageCut, {{.name = "rage", .start = 1, .count = 12}}, 0, actionRestY(actorType));
   action->alpha = markerAlpha;
   actionSprite = action;
   buildInDuelBox();

@@ -72,6 +72,8 @@ class ActorOverhead : public ActorOverheadOptions {
   // The speech box and, unless the actor is an "object", the bush, portal
   // and flower effects, the action sprite, the in-duel box and the typing
   // sprite.
+  // Where the action sprite rests over an actor of that type.
+  static double actionRestY(std::string_view actorType) { return actorType == "npc" ? -25 : -32; }
   static std::unique_ptr<ActorOverhead> create(ActorOverheadOptions options,
                                                const ActorOverheadGroups& groups);
   ~ActorOverhead();

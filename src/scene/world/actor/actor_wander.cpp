@@ -145,11 +145,6 @@ platform::Sprite* actionMarker(const actor& a) {
   return a.overhead ? a.overhead->actionSprite.get() : nullptr;
 }
 
-// Where the overhead rests the action sprite.
-double markerRest(const actor& a) {
-  return a.actorType == "npc" ? -25 : -32;
-}
-
 void bounceMarker(actor& a, bool loop);
 
 // The rest after a bounce: the marker goes, or bounces again when it loops.
@@ -169,7 +164,7 @@ void bounceMarker(actor& a, bool loop) {
         platform::Sprite* marker = actionMarker(a);
         if (marker == nullptr) return;
         const auto step = static_cast<size_t>(event.count) - 1;
-        marker->y = markerRest(a) + bounceHeights[step];
+        marker->y = ActorOverhead::actionRestY(a.actorType) + bounceHeights[step];
         if (step + 1 == bounceHeights.size()) restMarker(a, loop);
       },
       static_cast<int>(bounceHeights.size()));
@@ -218,7 +213,7 @@ void updateRageFrame(actor& a, double charge) {
     marker->isVisible = false;
     if (!a.actionAnimationTimer->isActive()) return;
     a.actionAnimationTimer.reset();
-    marker->y = markerRest(a);
+    marker->y = ActorOverhead::actionRestY(a.actorType);
     if (a.actorType == "player") {
       data().playerData["rageChargeFull"] = false;
       data().playerData["inRage"] = false;
