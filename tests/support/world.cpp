@@ -22,8 +22,9 @@ Json partyEvo(int uniqueId, int evoId, int level) {
           {"hp_left", 20 + level}, {"attacks", {1, 2}}, {"nickname", ""}, {"xp_boost", 0}};
 }
 
-// The boxes of each of a sprite's 16 frames, in tiles of the frame: it
-// collides and is talked to on its bottom row and covers its whole frame.
+// The boxes of each of a sprite's 16 frames, in tiles of the frame counted up
+// from its feet: it collides and is talked to on its top row and covers its
+// whole frame.
 Json spriteBoxes(int width, int height) {
   const int columns = std::max(1, width / 16);
   const int rows = std::max(1, height / 16);
