@@ -29,7 +29,7 @@ const Json& fieldOf(const Json& record, std::string_view key) {
 
 // The ban map's collision data becomes the record's, as received and as marked.
 void replaceCollision(MapId map, const Json& collision) {
-  if (!collision.is_object()) return;
+  if (!collision.is_object() && !collision.is_array()) return;
   Data& d = data();
   d.collisionMap[mapKey(map)] = collision;
   d.collisionStore.refresh(Json{{mapKey(map), collision}});
