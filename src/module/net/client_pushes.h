@@ -23,23 +23,42 @@ void userUpdateName(Json& push);
 void userAfk(Json& push);
 void userResetAfk(Json& push);
 
-// ---- other players: followers, chat and duel marks ----
+// ---- other players: steps, placements and hops ----
+void uMove(Json& push);
+void uSendTo(Json& push);
+void uJump(Json& push);
+
+// ---- other players: followers, chat, emotes, rage and duel marks ----
 void uSpawnFollower(Json& push);
 void uUnspawnFollower(Json& push);
 void hideFollowerEvo(Json& push);
 void electroShock(Json& push);
 void uChat(Json& push);
+void uEmote(Json& push);
+void rage(Json& push);
 void manageInDuelBox(Json& push);
 
-// ---- the area, map characters, wild evos and the own player ----
+// ---- the area, map characters and wild evos ----
 void loadActorsInArea(Json& push);
 void actorMovement(Json& push);
 void followMove(Json& push);
 void evoSpawn(Json& push);
+void evoMovement(Json& push);
 void evoRemove(Json& push);
+void getWildEvoPositions(Json& push);
+
+// ---- characters and wild evos that chase the own player ----
+void duelistRage(Json& push);
+void duelistBackToBase(Json& push);
+void evoAttention(Json& push);
+void evoAttentionAccept(Json& push);
+
+// ---- the own player ----
 void freeUser(Json& push);
+void hyperLoopMoveOut(Json& push);
 void stopRunBoost(Json& push);
 void rageCharge(Json& push);
+void uUpdateFollowerId(Json& push);
 void uChangeYLayer(Json& push);
 
 // The player free again after a scripted hold: the HUD back, no input

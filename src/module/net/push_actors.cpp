@@ -1,6 +1,8 @@
 // The lookups of the lasting pushes over the actor registry.
 #include "module/net/push_actors.h"
 
+#include <cstdlib>
+
 #include "scene/world/actor/actor.h"
 #include "scene/world/actor/actor_registry.h"
 #include "scene/world/actor_factories.h"
@@ -55,8 +57,12 @@ actor* characterOf(const Json& push, std::string_view idField) {
 }
 
 actor* wildEvoOf(const Json& push, std::string_view spawnField) {
-  const auto map = mapIdOf(fieldOf(push, "mapId"));
-  const auto spawn = actor_factories::idKey(fieldOf(push, spawnField));
+  return wildEvoAt(fieldOf(push, "mapId"), fieldOf(push, spawnField));
+}
+
+actor* wildEvoAt(const Json& mapId, const Json& spawnPointId) {
+  const auto map = mapIdOf(mapId);
+  const auto spawn = actor_factories::idKey(spawnPointId);
   if (!map || !spawn) return nullptr;
   const auto& wild = data().wildMon;
   const auto onMap = wild.find(mapKey(*map));
@@ -65,10 +71,23 @@ actor* wildEvoOf(const Json& push, std::string_view spawnField) {
   return found != onMap->second.end() ? actor_registry::of(found->second) : nullptr;
 }
 
+std::optional<double> numberOf(const Json& push, std::string_view field) {
+  return json::asNumber(fieldOf(push, field));
+}
+
 std::optional<int> directionOf(const Json& push, std::string_view field) {
   const auto direction = json::asInteger(fieldOf(push, field));
   return direction && *direction >= 1 && *direction <= 4 ? std::optional<int>(static_cast<int>(*direction))
                                                          : std::nullopt;
+}
+
+std::optional<TilePos> tileOf(const Json& position, std::string_view action) {
+  const auto x = json::asInteger(fieldOf(position, "x"));
+  const auto y = json::asInteger(fieldOf(position, "y"));
+  if (x && y && std::abs(*x) <= maxMapSide && std::abs(*y) <= maxMapSide)
+    return TilePos{static_cast<int>(*x), static_cast<int>(*y)};
+  platform::console::print(std::string(action) + " without a tile");
+  return std::nullopt;
 }
 
 }  // namespace push_actors

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "data/data.h"
+#include "data/world_records.h"
 #include "platform/console.h"
 #include "platform/json.h"
 
@@ -29,8 +30,14 @@ bool isOwnUser(const Json& push, std::string_view field = "userId");
 actor* characterOf(const Json& push, std::string_view idField = "actorId");
 // The wild evo under the push's `mapId` (as text) and the spawn point field.
 actor* wildEvoOf(const Json& push, std::string_view spawnField);
+actor* wildEvoAt(const Json& mapId, const Json& spawnPointId);
+// The push's field as a number (a number or numeric text).
+std::optional<double> numberOf(const Json& push, std::string_view field);
 // The push's field as a direction 1 to 4.
 std::optional<int> directionOf(const Json& push, std::string_view field = "direction");
+// The tile {x, y} of a position record; one without a usable tile says so on
+// the console, naming the push.
+std::optional<TilePos> tileOf(const Json& position, std::string_view action);
 
 // Calls an actor behaviour's slot, or says on the console that it is missing.
 template <class Slot, class... Args>

@@ -1,5 +1,5 @@
 // The pushes that keep the loaded area in step with the server: actor
-// batches, map characters and wild evos, and the corrections of the own player.
+// batches, and the walks and placements of map characters and wild evos.
 #include <string>
 
 #include "data/data.h"
@@ -25,6 +25,12 @@ void loadUsers(const Json& users) {
   }
 }
 
+// A walk the server or a chaser's client asked for: nothing of it is reported.
+void walk(actor& walker, const Json& position, std::optional<double> time, std::string_view action) {
+  if (const auto tile = push_actors::tileOf(position, action))
+    walker.move(tile->x, tile->y, {.time = time, .noNet = true});
+}
+
 }  // namespace
 
 void loadActorsInArea(Json& push) {
@@ -47,7 +53,8 @@ void actorMovement(Json& push) {
     if (const auto direction = push_actors::directionOf(push, "actorPosition")) character->turn(direction);
     return;
   }
-  platform::console::print("Not available yet: a character's walk");
+  walk(*character, json::getObject(push, "actorPosition"), push_actors::numberOf(push, "speed"),
+       "actorMovement");
 }
 
 void followMove(Json& push) {
@@ -55,55 +62,31 @@ void followMove(Json& push) {
                                                : push_actors::wildEvoOf(push, "spawnPointId");
   if (follower == nullptr) return;
   if (const auto direction = push_actors::directionOf(push)) return follower->turn(direction);
-  if (json::has(push, "x") && json::has(push, "y"))
-    platform::console::print("Not available yet: a chaser's walk");
+  walk(*follower, push, push_actors::numberOf(push, "moveTime"), "followMove");
 }
 
 void evoSpawn(Json& push) {
   load_wild_mon::load(json::getObject(push, "evo"));
 }
 
+void evoMovement(Json& push) {
+  if (actor* evo = push_actors::wildEvoOf(push, "actor_id"))
+    walk(*evo, json::getObject(push, "actorPosition"), push_actors::numberOf(push, "speed"), "evoMovement");
+}
+
 void evoRemove(Json& push) {
   if (actor* evo = push_actors::wildEvoOf(push, "actor_id")) evo->remove();
 }
 
-void releasePlayer() {
-  Data& d = data();
-  if (d.headUpDisplay) d.headUpDisplay->fade("in");
-  d.movement = Data::movementStop;
-  if (actor* player = actor_registry::player()) {
-    player->stop = false;
-    player->isMoving = false;
+void getWildEvoPositions(Json& push) {
+  const Json* map = json::find(push, "mapId");
+  const Json positions = json::getObject(push, "activeEvo");
+  if (map == nullptr || !positions.is_object()) return;
+  for (const auto& [spawn, position] : positions.items()) {
+    actor* evo = push_actors::wildEvoAt(*map, spawn);
+    const auto tile = evo != nullptr ? push_actors::tileOf(position, "getWildEvoPositions") : std::nullopt;
+    if (tile) evo->sendTo(tile->x, tile->y);
   }
-  if (actor* follower = actor_registry::of(d.actors.follower))
-    push_actors::use(actorSlots().follow, "following", *follower, "start");
 }
-
-void freeUser(Json&) {
-  releasePlayer();
-}
-
-void stopRunBoost(Json& push) {
-  Data& d = data();
-  d.runSpeed = json::getNumber(push, "runSpeed", d.runSpeed);
-  d.runDuration = json::getNumber(push, "runDuration", d.runDuration);
-  d.runRechargeSpeed = json::getNumber(push, "runRechargeSpeed", d.runRechargeSpeed);
-  if (const auto misc = d.playerData.find("misc"); misc != d.playerData.end() && misc->is_object())
-    misc->erase("run_boost");
-  actor* player = actor_registry::player();
-  if (player == nullptr) return;
-  player->runBoostActive = false;
-  if (player->overhead) player->overhead->showRunBoost(false);
-}
-
-void rageCharge(Json& push) {
-  Data& d = data();
-  if (!d.headUpDisplay) return;
-  for (const char* field : {"rageCharge", "rageChargeFull"})
-    if (const Json* value = json::find(push, field)) d.playerData[field] = *value;
-  d.headUpDisplay->updateRageDisplay();
-}
-
-void uChangeYLayer(Json&) {}
 
 }  // namespace client_pushes

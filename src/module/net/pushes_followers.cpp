@@ -1,4 +1,5 @@
-// The pushes about other players' followers, chat lines and duel marks.
+// The pushes about other players' followers, chat lines, emotes, rage and
+// duel marks.
 #include <string>
 
 #include "module/net/client_pushes.h"
@@ -6,6 +7,7 @@
 #include "module/sound/music.h"
 #include "scene/world/actor/actor.h"
 #include "scene/world/actor/actor_registry.h"
+#include "scene/world/actor/actor_wander.h"
 #include "scene/world/actor_factories.h"
 
 namespace client_pushes {
@@ -103,6 +105,27 @@ void uChat(Json& push) {
     showTyping(*avatar, true);
   } else if (json::getBool(push, "stopTyping")) {
     showTyping(*avatar, false);
+  }
+}
+
+void uEmote(Json& push) {
+  actor* avatar = avatarOf(push);
+  const Json* emote = json::find(push, "emojiNum");
+  if (avatar != nullptr && emote != nullptr) avatar->showEmoji(*emote);
+}
+
+void rage(Json& push) {
+  const std::string mode = json::getString(push, "mode");
+  if (mode == "start") {
+    if (actor* avatar = avatarOf(push, "user_id")) actor_wander::action(*avatar, true);
+    return;
+  }
+  if (mode != "inUse") return;
+  const Json list = json::getArray(push, "rageUpdateList");
+  for (const Json* entry : json::listed(list)) {
+    actor* raging = push_actors::isOwnUser(*entry) ? actor_registry::player() : avatarOf(*entry);
+    const auto charge = push_actors::numberOf(*entry, "rageCharge");
+    if (raging != nullptr && charge) actor_wander::updateRageFrame(*raging, *charge);
   }
 }
 

@@ -302,7 +302,7 @@ TEST(ClientPushes, OneEntryPerActionAndTheBuiltOnesInstalledOnEveryLink) {
   FunctionList& handlers = client::socket()->functionList();
   for (const char* built : {"rateLimitExceeded", "disconnectPlayer", "keepAlive"})
     EXPECT_TRUE(handlers.has(built));
-  EXPECT_FALSE(handlers.has("evoAttention"));
+  EXPECT_FALSE(handlers.has("requestDuel"));
   client::reset();
 }
 

@@ -153,6 +153,9 @@ struct ActorSlots {
   std::function<void(actor&, std::string_view mode, std::function<void()> onDone)> summon;
   std::function<void(actor&, std::string_view mode)> follow;  // "start" or "stop"
   std::function<void(actor&)> electroShock;
+  // A wild evo that noticed the player looks for its path to the player on
+  // its encounter grid and, with one, answers "evoAttentionAccept".
+  std::function<void(actor&)> checkForPathLength;
   std::function<void(actor&, const Json& color)> callSurfBoard;
   // The step check on the player's tile, which fires its contact effects.
   std::function<void(int x, int y, actor&)> checkTile;

@@ -224,7 +224,7 @@ void reportStep(actor& a, TilePos target, double time, bool noNet) {
   if (actor_move::isOwnPair(a) && !noNet) {
     if (a.npcNum == "player") playerStepShown(a, target.x, target.y);
     a.hideHeadText = false;
-  } else if ((a.category == "npc" || a.actorType == "wildMon") && (a.following || a.pushing)) {
+  } else if (!noNet && (a.category == "npc" || a.actorType == "wildMon") && (a.following || a.pushing)) {
     reportChase(a, target.x, target.y, time);
   }
   if (a.npcNum == "player" && !a.followedBy.empty()) leadChasers(a, target.x, target.y);

@@ -21,7 +21,7 @@ struct MoveOptions {
   std::function<void()> cb{};    // on arrival
   bool noPos = false;            // the tile and direction stay; the glide still runs
   bool seq = true;               // false keeps the sequence
-  bool noNet = false;            // no HUD work for the player's or the follower's step
+  bool noNet = false;            // a replayed step: no HUD work, no chase report
   bool jump = false;             // the jump arc
 };
 

@@ -65,7 +65,7 @@ bool hud::keyDownEvent(const platform::KeyEvent& event) {
     return true;
   }
   if (key == "q" && !d.spawnBlock && player != nullptr && !surfing(player)) {
-    if (const auto& summon = hudSlots().summonFollower) summon();
+    if (const auto& summon = hudSlots().summonFollower) summon(false);
     return true;
   }
   return acted;

@@ -33,8 +33,9 @@ struct HudSlots {
   // The tablet menu, listed on `menus` while open.
   std::function<std::shared_ptr<Menu>(TabletOptions options)> openTablet;
   std::function<std::unique_ptr<SummonBox>(platform::Group& parent)> newSummonBox;
-  // Asks the server to summon or dismiss the follower.
-  std::function<void()> summonFollower;
+  // Asks the server to summon or dismiss the follower; `swap` when the
+  // favourite changed and the follower out is to be exchanged.
+  std::function<void(bool swap)> summonFollower;
   // A seated player asked to face another way.
   std::function<void(actor& player, int direction)> checkForSit;
 };

@@ -119,7 +119,7 @@ TEST_F(HudTest, SpaceWithoutHeadButtonsPressesTheActionKey) {
 
 TEST_F(HudTest, QSummonsOutsideASpawnBlockAndItsReleaseRestoresTheBox) {
   int summons = 0;
-  hudSlots().summonFollower = [&] { ++summons; };
+  hudSlots().summonFollower = [&](bool) { ++summons; };
   d.spawnBlock = true;
   EXPECT_TRUE(down("q"));
   EXPECT_EQ(summons, 0);
