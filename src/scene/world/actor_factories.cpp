@@ -127,6 +127,10 @@ void makePiece(const Json& record) {
                .layerLevel = levelOfLayer(layer),
                .direction = direction(record),
                .collision = true});
+  if (actor* piece = actor_registry::of(slot)) {
+    piece->refreshFurOnTopPosList();
+    piece->recallOnTops();
+  }
 }
 
 }  // namespace

@@ -154,3 +154,35 @@ TEST_F(Factories, FurnitureStandsOnTheLevelOfItsLayerUnderItsOwnerAndId) {
   EXPECT_EQ(actor_registry::of(owned.at(4))->layer, 5);
   EXPECT_TRUE(console.contains("Furniture without an owner or a furniture id: skipped"));
 }
+
+TEST_F(Factories, PiecesPlacedOnTopStandOnTheirCarrierInAnyOrderAndFollowItsMoves) {
+  const auto piece = [](int furId, int x, bool onTop) {
+    return Json{{"user_id", 7}, {"fur_id", furId}, {"item_id", 500}, {"x", x},
+                {"y", 9},       {"map_id", 1},     {"layer", 1},     {"on_top", onTop}};
+  };
+  actor_factories::callFurniture(Json::array({piece(4, 8, true), piece(3, 8, false), piece(5, 12, true)}));
+  const auto& owned = d.actors.furniture.at("7");
+  actor& carrier = *actor_registry::of(owned.at(3));
+  actor& top = *actor_registry::of(owned.at(4));
+  ASSERT_EQ(carrier.onTopRefs.size(), 1u);
+  EXPECT_EQ(carrier.onTopRefs[0].piece.get(), &top);
+  EXPECT_EQ(carrier.onTopRefs[0].furCount, 4);
+  EXPECT_EQ(top.placeActor.get(), &carrier);
+  EXPECT_EQ(actor_registry::of(owned.at(5))->placeActor.get(), nullptr) << "nothing under it";
+
+  // A move of the carrier, as the server's update does it.
+  carrier.resetFur(true);
+  carrier.sendTo(10, 9);
+  carrier.refreshFurOnTopPosList();
+  carrier.recallOnTops();
+  EXPECT_EQ((TilePos{top.x, top.y}), (TilePos{10, 9}));
+  EXPECT_EQ(carrier.onTopRefs.size(), 1u);
+
+  top.resetFur(true);
+  EXPECT_TRUE(carrier.onTopRefs.empty());
+  EXPECT_EQ(top.placeActor.get(), nullptr);
+  top.recallOnTops();
+  carrier.resetFur(false);
+  EXPECT_TRUE(carrier.onTopRefs.empty());
+  EXPECT_EQ(top.placeActor.get(), nullptr);
+}

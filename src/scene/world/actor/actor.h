@@ -165,6 +165,13 @@ struct ActorSlots {
 };
 ActorSlots& actorSlots();
 
+// A furniture piece standing on another, as its carrier keeps it.
+struct OnTopRef {
+  platform::Handle<actor> piece{};
+  long long furCount = 0;  // the piece's furniture id under its owner
+  TilePos offset{};        // its tile less the carrier's
+};
+
 // How a turn in place came about.
 struct TurnOptions {
   bool collisionInFront = false;  // the step ahead is blocked
@@ -333,6 +340,18 @@ class actor : public ActorOptions,
   // A dash of up to 4 free tiles ahead, then `onDone`.
   void swipe(int direction, std::function<void()> onDone = {});
 
+  // ---- stacked furniture (actor_furniture.cpp) ----
+  // The tiles of this piece's top where other pieces of its owner can stand:
+  // its collision box where it stands; none for a piece that stands on another.
+  void refreshFurOnTopPosList();
+  // Brings the stack up to date: a piece placed on top finds its carrier; a
+  // carrier takes in the owner's pieces on its top and brings the pieces it
+  // carries along to where it stands now.
+  void recallOnTops();
+  // Before a move: the piece leaves the piece it stands on; unless
+  // `keepStack`, the pieces on it let go of it too.
+  void resetFur(bool keepStack);
+
   // A sheet frame's boxes from the catalog entry; nothing when it has none for that frame.
   std::optional<FrameBoxes> frameBoxes(int frame) const;
   // A sheet frame's boxes become the actor's; false when the entry has none.
@@ -406,6 +425,9 @@ class actor : public ActorOptions,
   platform::Handle<actor> placeActor;
   double placeX = 0;
   double placeY = 0;
+  // On a carrier: the pieces standing on it, and the tiles its top offers.
+  std::vector<OnTopRef> onTopRefs;
+  std::vector<TilePos> onTopPosList;
   std::optional<double> selectButtonOffsetY;
 
   // ---- depth, overlays and mirrors ----
