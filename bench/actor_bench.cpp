@@ -7,55 +7,18 @@
 #include <string>
 #include <vector>
 
-#include "data/data.h"
-#include "module/pixelFont/call_fonts.h"
-#include "platform/console.h"
-#include "platform/files.h"
+#include "busy_world.h"
 #include "platform/runtime.h"
-#include "platform/temp_folder.h"
 #include "scene/world/actor/actor.h"
-#include "scene/world/map/map_manager.h"
-#include "support/world.h"
-#include "support/world_assets.h"
 
 namespace {
 
 constexpr int actorCount = 200;
 constexpr int gliderCount = 50;
 
-// Map 1 of the fixture world, built; its images in a fresh documents folder.
-struct World {
-  World() {
-    resetData();
-    platform::resetRuntime();
-    call_fonts::load();
-    platform::files::setFolder(platform::Folder::documents, documents.path());
-    support::writeMapImages(world, documents.path() / "world/map");
-    Data& d = data();
-    d.contentWidth = 480;
-    d.contentHeight = 320;
-    d.resetDisplayInfo();
-    d.currentTime = {{"h", 12}, {"hours", "12"}};
-    d.mapList = world.table("mapList");
-    d.transitions = world.table("transitions");
-    d.collisionStore.refresh(world.extras()["collisionMap"]);
-    d.customizationCatalog = world.table("catalogCustomization");
-    d.playerData = world.player();
-    d.playerData["localization"] = {{"map_id", 1}, {"x", 10}, {"y", 8}};
-    d.mapManager = map_manager::create();
-    d.mapManager->loadMap(1);
-  }
-  ~World() {
-    actors.clear();
-    data().mapManager.reset();
-    platform::files::resetFolders();
-    resetData();
-    platform::resetRuntime();
-  }
-
-  platform::console::Capture quiet;  // the parts the fixture's avatar wears are not downloaded
-  TempFolder documents;
-  support::World world = support::World::standard();
+// The busy world and the actors the benchmark makes in it.
+struct World : BusyWorld {
+  ~World() { actors.clear(); }
   std::vector<std::unique_ptr<actor>> actors;
 };
 
