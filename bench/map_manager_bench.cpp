@@ -1,9 +1,11 @@
 // The world plane: a full load of the fixture world's map 2 with its two
-// neighbours stitched east and west, and one frame of that plane on the null
-// renderer while the camera glides across it.
+// neighbours stitched east and west, one frame of that plane on the null
+// renderer while the camera glides across it, and one frame after many
+// crossings between two of its maps.
 #include <benchmark/benchmark.h>
 
 #include "data/data.h"
+#include "platform/console.h"
 #include "platform/files.h"
 #include "platform/runtime.h"
 #include "platform/temp_folder.h"
@@ -78,5 +80,30 @@ void BM_StepPlaneWhileTheCameraGlides(benchmark::State& state) {
   benchmark::DoNotOptimize(manager.innerGroup->x);
 }
 BENCHMARK(BM_StepPlaneWhileTheCameraGlides)->Unit(benchmark::kMicrosecond);
+
+// One frame of the plane after crossings between maps 2 and 1, each there
+// and back letting the unload of map 4 run: after the first crossing (0) and
+// after twenty round trips (20) a frame should cost the same. No game link:
+// the appends build from the collision data held.
+void BM_StepPlaneAfterEdgeRoundTrips(benchmark::State& state) {
+  Plane plane;
+  const platform::console::Capture quiet;
+  map_manager& manager = plane.load();
+  platform::Runtime& rt = platform::runtime();
+  const auto settle = [&rt] {
+    for (int frame = 0; frame < 200; ++frame) rt.step();
+  };
+  manager.handleMapFade(1, false, 2);
+  settle();
+  for (int trip = 0; trip < state.range(0); ++trip) {
+    manager.handleMapFade(2, false, 1);
+    manager.handleMapFade(1, false, 2);
+    settle();
+  }
+  if (manager.getLoadedMaps() != std::vector<MapId>{1, 2})
+    state.SkipWithError("the crossings left other maps");
+  for (auto _ : state) rt.step();
+}
+BENCHMARK(BM_StepPlaneAfterEdgeRoundTrips)->Arg(0)->Arg(20)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

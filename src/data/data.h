@@ -262,7 +262,10 @@ struct Data {
   int transitionNum = 0;
   long long transitionId = 0;
   long long nextMapTransId = 0;
-  Json nextTransition;  // the record of the "connect" edge the player stands on
+  Json nextTransition;            // the record of the "connect" edge the player stands on
+  std::optional<MapId> oldMapId;  // the player's map when the last full change began
+  // The arrival's kind: "insideGo" and "elevator" create the player hidden.
+  std::string nextTransAnimationType;
   TilePos nextTransPos;
   TilePos nextTransPosFollower;
   int swipeChargeMax = 720;

@@ -1,6 +1,7 @@
 #include "support/test_servers.h"
 
 #include <ctime>
+#include <utility>
 
 #include "app/settings.h"
 #include "support/world_assets.h"
@@ -172,9 +173,30 @@ void TestServers::installGame() {
   game.on("collectRandomDrop", [](Peer& peer, const Json&) {
     peer.send({{"action", "randomDropCollected"}, {"itemId", 1}});
   });
+  // Leaving maps: nothing in the answer is read.
+  game.on("leaveMap", [](Peer& peer, const Json&) { peer.send({{"action", "leaveMap"}}); });
+  // Entering: the actors of the map entered and of the maps still to load;
+  // a full change (it asks `checkBan`) may be sent to jail.
+  game.on("uEnterMap", [this](Peer& peer, const Json& message) {
+    Json maps = json::getArray(message, "mapsToLoad");
+    maps.push_back(json::find(message, "newMapId") != nullptr ? message["newMapId"] : Json());
+    Json reply = {{"action", "uEnterMap"}, {"freshActorData", fixture.actorsOfMaps(maps, currentTime())}};
+    if (json::getBool(message, "checkBan") && !nextBan.is_null())
+      reply["userBan"] = std::exchange(nextBan, {});
+    peer.send(reply);
+  });
+  game.on("uGetFriendHouses", [](Peer& peer, const Json&) {
+    peer.send({{"action", "uGetFriendHouses"}, {"friends", {1003, 1002}}, {"contactsData", friendHouses()}});
+  });
   game.on("keepAlive", [this](Peer& peer, const Json&) {
     peer.send({{"action", "keepAlive"}, {"currentTime", currentTime()}});
   });
+}
+
+Json TestServers::friendHouses() {
+  return Json::array({{{"user_id", 1002}, {"user_name", "Bo"}},
+                      {{"user_id", 1003}, {"user_name", "Cy"}},
+                      {{"user_id", 1004}, {"user_name", "Dee"}}});
 }
 
 void TestServers::installAssets(LinkServer& server) {

@@ -76,6 +76,11 @@ class TestServers {
   // Files the file server answers by "file-name" in place of the fixture world's own.
   void addDownload(const std::string& fileName, std::string bytes) { downloads[fileName] = std::move(bytes); }
 
+  // The next full change's "uEnterMap" answer carries this ban record.
+  void jailNextEntry(Json userBan) { nextBan = std::move(userBan); }
+  // The friends whose houses "uGetFriendHouses" answers.
+  static Json friendHouses();
+
   // One round: every server accepts, reads, answers and writes what is ready.
   void poll();
 
@@ -99,6 +104,7 @@ class TestServers {
   std::optional<platform::TcpListener> probe;
   std::map<std::string, std::string> devices;  // device id to its last server id
   std::map<std::string, std::string> downloads;
+  Json nextBan;
   long long timestamp_ = 1767254400;  // 2026-01-01 08:00 UTC
   bool wallTime = false;
 };

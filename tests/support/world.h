@@ -69,6 +69,8 @@ struct TransitionEnd {
   int direction = 1;
   std::string animation = "inside";
   int layer = 1;
+  bool dontUnload = false;  // a full change through it keeps the old maps hidden
+  int toHouse = 0;          // a lift into a player's house
 };
 
 class World {
@@ -120,6 +122,9 @@ class World {
   // trigger, a wild evo in the encounter area, a heal station placed at
   // that time and a drop.
   Json freshActorData(const Json& serverClock) const;
+  // The actors of the maps named, as "uEnterMap" answers them: map 1's of
+  // `freshActorData`, and on map 3 the door inside the walk-in and the lift.
+  Json actorsOfMaps(const Json& maps, const Json& serverClock) const;
   // The drawing of a map, nullptr for an id not drawn.
   const MapDrawing* drawing(int mapId) const;
 

@@ -20,6 +20,25 @@ Json character(int id, int x, int y, int direction) {
           {"movement_data", {{"activate", "talkTo"}}}};
 }
 
+// An object of map 3 that the arrival and the lift find on their tile.
+Json houseObject(int id, int x, int y, const char* special) {
+  return {{"map_id", 3},
+          {"actor_id", id},
+          {"state_id", 1},
+          {"x", x},
+          {"y", y},
+          {"direction", 1},
+          {"actor_type", "object"},
+          {"call_condition", "active"},
+          {"movement_data", {{"specialActor", special}}}};
+}
+
+bool names(const Json& maps, int id) {
+  for (const Json& map : json::asList(maps))
+    if (json::asInteger(map) == id) return true;
+  return false;
+}
+
 }  // namespace
 
 void addActorSprites(World& world) {
@@ -74,6 +93,20 @@ Json World::freshActorData(const Json& serverClock) const {
                                     {"runTime", 900},
                                     {"movement_data", {{"direction", 1}}}}})},
       {"userList", Json::object()}};
+}
+
+Json World::actorsOfMaps(const Json& maps, const Json& serverClock) const {
+  Json bundle = names(maps, 1) ? freshActorData(serverClock)
+                               : Json{{"actorList", Json::object()},
+                                      {"eventList", Json::object()},
+                                      {"activeEvo", Json::object()},
+                                      {"userList", Json::object()}};
+  if (names(maps, 3)) {
+    bundle["eventList"]["3"] = {{"51", houseObject(51, 7, 8, "door")}, {"52", houseObject(52, 8, 2, "lift")}};
+    bundle["actorList"]["51"] = {{"sprite_id", dropSprite}};
+    bundle["actorList"]["52"] = {{"sprite_id", dropSprite}};
+  }
+  return bundle;
 }
 
 }  // namespace support

@@ -37,8 +37,8 @@ int levelOfLayer(long long layer) {
 
 }  // namespace
 
-void createRealPlayer(map_manager&, bool inOutChange) {
-  actor_module::createPlayer({.inOutChange = inOutChange});
+void createRealPlayer(map_manager& manager, bool inOutChange) {
+  actor_module::createPlayerOnLoad(manager.firstStart, inOutChange);
 }
 
 StandInPlayer::StandInPlayer(map_manager& manager, MapId map, int x, int y, int level) {

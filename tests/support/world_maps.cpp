@@ -64,17 +64,20 @@ Json collisionLevels(const MapDrawing& drawing) {
 }
 
 Json transition(const TransitionEnd& end, int id, const TransitionEnd& to) {
-  return {{"transition_id", id},
-          {"x1", end.x1},
-          {"y1", end.y1},
-          {"x2", end.x2},
-          {"y2", end.y2},
-          {"layer", end.layer},
-          {"direction", end.direction},
-          {"animation", end.animation},
-          {"to_map_id", to.map},
-          {"to_transition_id", id},
-          {"to_layer", to.layer}};
+  Json record = {{"transition_id", id},
+                 {"x1", end.x1},
+                 {"y1", end.y1},
+                 {"x2", end.x2},
+                 {"y2", end.y2},
+                 {"layer", end.layer},
+                 {"direction", end.direction},
+                 {"animation", end.animation},
+                 {"to_map_id", to.map},
+                 {"to_transition_id", id},
+                 {"to_layer", to.layer}};
+  if (end.dontUnload) record["dont_unload"] = true;
+  if (end.toHouse != 0) record["to_house"] = end.toHouse;
+  return record;
 }
 
 // The opposite of a direction: 1 down, 2 left, 3 up, 4 right.

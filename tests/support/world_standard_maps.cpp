@@ -87,11 +87,24 @@ void addStandardMaps(World& world) {
   world.connectMaps(1, 2, 4, 8, 12).connectMaps(2, 4, 3, 8, 11);
   world.pairTransitions({.map = 1, .x1 = 16, .y1 = 6, .x2 = 16, .y2 = 6, .direction = 3},
                         {.map = 3, .x1 = 5, .y1 = 8, .x2 = 5, .y2 = 8, .direction = 1});
+  world.pairTransitions({.map = 1,
+                         .x1 = 18,
+                         .y1 = 6,
+                         .x2 = 18,
+                         .y2 = 6,
+                         .direction = 3,
+                         .animation = "insideGo",
+                         .dontUnload = true},
+                        {.map = 3,
+                         .x1 = 7,
+                         .y1 = 8,
+                         .x2 = 7,
+                         .y2 = 8,
+                         .direction = 1,
+                         .animation = "insideGo",
+                         .dontUnload = true});
   world.pairTransitions(
-      {.map = 1, .x1 = 18, .y1 = 6, .x2 = 18, .y2 = 6, .direction = 3, .animation = "insideGo"},
-      {.map = 3, .x1 = 7, .y1 = 8, .x2 = 7, .y2 = 8, .direction = 1, .animation = "insideGo"});
-  world.pairTransitions(
-      {.map = 3, .x1 = 8, .y1 = 2, .x2 = 8, .y2 = 2, .direction = 3, .animation = "elevator"},
+      {.map = 3, .x1 = 8, .y1 = 2, .x2 = 8, .y2 = 2, .direction = 3, .animation = "elevator", .toHouse = 5},
       {.map = 4, .x1 = 15, .y1 = 4, .x2 = 15, .y2 = 4, .direction = 3, .animation = "elevator"});
   world.addEncounterArea(1, 3, 2, 8, 5).addEncounterArea(2, 5, 5, 10, 8);
   world.addDuelZone(1, 20, 16, 25, 18);

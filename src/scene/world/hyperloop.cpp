@@ -179,4 +179,9 @@ void moveByHyperloop(long long carId, MapId mapId, double timeMs, const Json& ta
                                             }});
 }
 
+void stopRide() {
+  data().hyperloopInMovement.reset();
+  stopRunning();
+}
+
 }  // namespace hyperloop

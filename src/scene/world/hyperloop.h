@@ -25,4 +25,7 @@ void callHyperloop(long long carId, MapId mapId, std::function<void()> onSettled
 // The crossing from the right to `targetX` in `timeMs`; the car hides at the end.
 void moveByHyperloop(long long carId, MapId mapId, double timeMs, const Json& targetX);
 
+// Ends a running ride where it is, as a map change or the unload of the car's map does.
+void stopRide();
+
 }  // namespace hyperloop

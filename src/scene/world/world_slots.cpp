@@ -8,10 +8,17 @@
 #include "data/data.h"
 #include "module/hooks.h"
 #include "module/textbox/textboxClass.h"
+#include "scene/world/actor/move_type_handler.h"
+#include "scene/world/map/checker.h"
 #include "scene/world/map/map_manager.h"
 
 namespace world_slots {
 namespace {
+
+// Runs on the manager while there is one.
+void withManager(const std::function<void(map_manager&)>& run) {
+  if (const std::shared_ptr<map_manager> manager = data().mapManager) run(*manager);
+}
 
 void clearAllMaps() {
   if (const std::shared_ptr<map_manager> manager = data().mapManager) {
@@ -27,6 +34,13 @@ void install() {
   hooks::slots().tick.hasMapManager = [] { return data().mapManager != nullptr; };
   hooks::slots().tick.checkForDayNightChange = [](const std::string& mode) {
     if (const std::shared_ptr<map_manager> manager = data().mapManager) manager->checkForDayNightChange(mode);
+  };
+  mapManagerSlots().fadeHud = [](std::string_view mode) {
+    if (const std::shared_ptr<HeadUpDisplay> hud = data().headUpDisplay) hud->fade(mode);
+  };
+  checker::checkerSlots().insideMapChange = [] { withManager([](map_manager& m) { m.insideMapChange(); }); };
+  stepSlots().enterConnectedMap = [](MapId id) {
+    withManager([id](map_manager& m) { m.enterConnectedMap(id); });
   };
   bubbleWorld().getCameraPosition = []() -> std::optional<platform::Point> {
     if (const std::shared_ptr<map_manager> manager = data().mapManager) return manager->getCameraPosition();

@@ -486,6 +486,9 @@ namespace actor_module {
 // (and removing) one that exists: tile, swipe charge, surf state and a
 // jailed player's facing carry over.
 void createPlayer(const CreatePlayerOptions& options = {});
+// The player of a full load: the first stands where `localization` says; a
+// later one on the arrival tile, hidden for a walk out of a door or a lift.
+void createPlayerOnLoad(bool firstLoad, bool inOutChange);
 // Loading the module: the shared grass and water sheets, the map manager's
 // player hook, the removal of the player's actors at a start-up, and the
 // player the speech bubbles read.

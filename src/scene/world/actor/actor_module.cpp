@@ -75,6 +75,26 @@ hooks::WaitingBubble* waitingBubble(long long actorId) {
   return waiting != nullptr && waiting->overhead ? waiting->overhead->textbox.get() : nullptr;
 }
 
+// The player of a full load after the first: on the arrival tile (unless
+// jailed, when the ban reply has placed it), on the level of its record,
+// hidden for a walk out of a door or a lift.
+CreatePlayerOptions laterLoad(bool inOutChange) {
+  Data& d = data();
+  Json& localization = d.playerData["localization"];
+  const long long stored = json::getInt(localization, "layer", 5);
+  CreatePlayerOptions options{.layer = stored == 9 || stored == 13 ? static_cast<int>(stored)
+                                                                   : layerOfLevel(static_cast<int>(stored)),
+                              .inOutChange = inOutChange};
+  const std::string kind = std::exchange(d.nextTransAnimationType, {});
+  options.hidden = kind == "insideGo" || kind == "elevator" || json::getBool(localization, "hidden");
+  if (localization.is_object()) localization.erase("hidden");
+  if (!d.banned) {
+    options.locX = d.nextTransPos.x;
+    options.locY = d.nextTransPos.y;
+  }
+  return options;
+}
+
 }  // namespace
 
 void createPlayer(const CreatePlayerOptions& options) {
@@ -120,6 +140,10 @@ void createPlayer(const CreatePlayerOptions& options) {
   if (!player->removed()) player->turn(player->direction);
 }
 
+void createPlayerOnLoad(bool firstLoad, bool inOutChange) {
+  createPlayer(firstLoad ? CreatePlayerOptions{.inOutChange = inOutChange} : laterLoad(inOutChange));
+}
+
 void load() {
   actor_sheets::load();
   actor_path::load();
@@ -128,8 +152,8 @@ void load() {
                                                std::function<void()> onComplete) {
     a.moveTypeHandler(tile.x, tile.y, result, {.time = time, .cb = std::move(onComplete)});
   };
-  mapManagerSlots().createPlayer = [](map_manager&, bool inOutChange) {
-    createPlayer({.inOutChange = inOutChange});
+  mapManagerSlots().createPlayer = [](map_manager& manager, bool inOutChange) {
+    createPlayerOnLoad(manager.firstStart, inOutChange);
   };
   hooks::slots().world.removePlayerActors = removePlayerActors;
   hooks::slots().tick.healStations = healStations;

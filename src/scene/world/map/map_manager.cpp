@@ -49,13 +49,6 @@ std::optional<MapId> connectTarget(const Json* record) {
   return target != nullptr ? mapIdOf(*target) : std::nullopt;
 }
 
-// The first "connect" record of a map that leads to `target`.
-std::optional<std::size_t> firstConnect(MapId id, MapId target) {
-  for (std::size_t i = 0; i < transitionCount(id); ++i)
-    if (connectTarget(transitionAt(id, i)) == target) return i;
-  return std::nullopt;
-}
-
 // Appending `id` to `base`: the record of the base that pairs with the first
 // record of `id` leading back to the base.
 std::optional<std::size_t> pairedIndex(MapId id, MapId base) {
@@ -78,6 +71,12 @@ std::optional<std::size_t> pairedIndex(MapId id, MapId base) {
       return i;
   }
   return std::nullopt;
+}
+
+// The group an unloaded map left in its place in the plane, else a new one.
+Group* reuse(const platform::Handle<Group>& kept, Group* parent) {
+  if (Group* group = kept.get()) return group;
+  return platform::newGroup(parent);
 }
 
 bool exists(const std::optional<std::string>& path) {
@@ -148,6 +147,11 @@ map_manager::~map_manager() {
 }
 
 void map_manager::release() {
+  cancelPendingUnload();
+  leaveReply.reset();
+  enterReply.reset();
+  housesReply.reset();
+  housePopup.reset();
   collisionReply.reset();
   dayNightReply.reset();
   cameraGlide.reset();
@@ -168,15 +172,20 @@ bool map_manager::callImages(MapId id) {
   placed->second.height = size->height;
   const TilePos offset{placed->second.x, placed->second.y};
   loadedMaps.erase(id);
+  KeptGroups kept;
+  if (const auto left = keptGroups.find(id); left != keptGroups.end()) {
+    kept = std::move(left->second);
+    keptGroups.erase(left);
+  }
   MapDisplay& map = loadedMaps[id];
   map.width = size->width;
   map.height = size->height;
   buildCollisionFreeMap(id);
   const std::string version = "_ver_" + json::getString(*entry, "image_version", "1") + ".png";
   if (const auto path = mapImage(mapKey(id) + "_overlay" + version)) map.overlaySheet = overlaySheet(*path);
-  buildLevels(id, map, offset, version);
+  buildLevels(id, map, offset, version, kept);
   buildAnimations(id, map, *entry);
-  map.lightLayer = platform::newGroup(layerList[6].get());
+  map.lightLayer = reuse(kept.lightLayer, layerList[6].get());
   setTransitions(id);
   for (int level = 1; level <= 3; ++level) {
     map.grid.push_back(storeGrid(id, level, *size, false));
@@ -187,10 +196,12 @@ bool map_manager::callImages(MapId id) {
 }
 
 // The level groups at the map's offset with their images, and each level's row groups.
-void map_manager::buildLevels(MapId id, MapDisplay& map, TilePos offset, const std::string& version) {
+void map_manager::buildLevels(MapId id, MapDisplay& map, TilePos offset, const std::string& version,
+                              const KeptGroups& kept) {
   for (int level = 1; level <= 3; ++level) {
     const auto k = static_cast<std::size_t>(level) - 1;
-    Group* levelGroup = platform::newGroup(layerList[static_cast<std::size_t>(imageLayer(level)) - 1].get());
+    Group* levelGroup =
+        reuse(kept.levelGroups[k], layerList[static_cast<std::size_t>(imageLayer(level)) - 1].get());
     levelGroup->x = offset.x * tile;
     levelGroup->y = offset.y * tile;
     map.levelGroups[k] = levelGroup;
@@ -198,7 +209,10 @@ void map_manager::buildLevels(MapId id, MapDisplay& map, TilePos offset, const s
     map.images[k] = widget::atTopLeft(
         platform::newImageRect(levelGroup, path.value_or(""), map.width * tile, map.height * tile), 0, 0);
     Group* rows = layerList[static_cast<std::size_t>(imageLayer(level))].get();
-    for (int row = 1; row <= map.height; ++row) map.rowGroups[k].push_back(platform::newGroup(rows));
+    const auto& keptRows = kept.rowGroups[k];
+    for (std::size_t row = 0; row < static_cast<std::size_t>(map.height); ++row)
+      map.rowGroups[k].push_back(
+          reuse(row < keptRows.size() ? keptRows[row] : platform::Handle<Group>{}, rows));
   }
 }
 
@@ -386,7 +400,7 @@ void map_manager::loadMap(MapId id, const CameraOptions& camera, std::function<v
     cover->toFront();
   }
   const MapManagerSlots& slots = mapManagerSlots();
-  if (slots.unloadMap) slots.unloadMap();
+  unloadMap();
   if (!loadedMaps.contains(id)) {
     const auto size = mapSize(id);
     if (!size) {
@@ -398,7 +412,7 @@ void map_manager::loadMap(MapId id, const CameraOptions& camera, std::function<v
   }
   for (const MapId map : gatherNeighbours(id)) {
     if (loadedMaps.contains(map)) {
-      if (slots.showImages) slots.showImages(map);
+      showImages(map);
       if (const auto index = firstConnect(id, map)) positionMap(id, map, *index);
     } else if (d.mapPos.contains(map)) {
       callImages(map);
@@ -406,7 +420,7 @@ void map_manager::loadMap(MapId id, const CameraOptions& camera, std::function<v
   }
   if (slots.createPlayer) slots.createPlayer(*this, inOutChange);
   firstStart = false;
-  if (slots.handleMapFade) slots.handleMapFade(id);
+  handleMapFade(id, true);
   placeCamera(camera);
   if (callback) callback();
 }
@@ -418,14 +432,10 @@ void map_manager::placeCamera(const CameraOptions& camera) {
 }
 
 std::vector<MapId> map_manager::gatherNeighbours(MapId id) {
-  Data& d = data();
-  std::vector<MapId> maps{id};
-  for (std::size_t i = 0; i < transitionCount(id); ++i) {
-    const auto target = connectTarget(transitionAt(id, i));
-    if (!target || std::ranges::find(maps, *target) != maps.end()) continue;
-    maps.push_back(*target);
-    if (!d.mapPos.contains(*target)) positionMap(id, *target, i);
-  }
+  const std::vector<MapId> maps = connectedMaps(id);
+  for (const MapId map : maps)
+    if (!data().mapPos.contains(map))
+      if (const auto index = firstConnect(id, map)) positionMap(id, map, *index);
   return maps;
 }
 
@@ -446,15 +456,18 @@ void map_manager::showLights(MapId id, bool night) {
 }
 
 void map_manager::clearAllMaps() {
-  for (auto& [id, map] : loadedMaps) {
+  const auto removeGroups = [](const auto& map) {
     for (const auto& level : map.levelGroups)
       if (Group* g = level.get()) g->removeSelf();
     for (const auto& rows : map.rowGroups)
       for (const auto& row : rows)
         if (Group* g = row.get()) g->removeSelf();
     if (Group* lights = map.lightLayer.get()) lights->removeSelf();
-  }
+  };
+  for (const auto& [id, map] : loadedMaps) removeGroups(map);
+  for (const auto& [id, kept] : keptGroups) removeGroups(kept);
   loadedMaps.clear();
+  keptGroups.clear();
   data().mapPos.clear();
   remove();
 }
@@ -464,6 +477,27 @@ void map_manager::remove() {
   // The record's hold goes last: this may be the end of the manager.
   Data& d = data();
   if (d.mapManager.get() == this) d.mapManager.reset();
+}
+
+std::vector<MapId> connectedMaps(MapId id) {
+  std::vector<MapId> maps{id};
+  for (std::size_t i = 0; i < transitionCount(id); ++i)
+    if (const auto target = connectTarget(transitionAt(id, i));
+        target && std::ranges::find(maps, *target) == maps.end())
+      maps.push_back(*target);
+  return maps;
+}
+
+std::optional<std::size_t> firstConnect(MapId id, MapId target) {
+  for (std::size_t i = 0; i < transitionCount(id); ++i)
+    if (connectTarget(transitionAt(id, i)) == target) return i;
+  return std::nullopt;
+}
+
+Json idList(const std::vector<MapId>& maps) {
+  Json list = Json::array();
+  for (const MapId id : maps) list.push_back(id);
+  return list;
 }
 
 MapManagerSlots& mapManagerSlots() {

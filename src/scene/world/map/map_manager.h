@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/screens.h"
 #include "data/world_actor.h"
 #include "data/world_records.h"
 #include "module/net/socket_manager.h"
@@ -67,21 +68,53 @@ struct ViewWindow {
 
 class map_manager;
 
-// What later parts of the world fill: the map changes' unloading, showing
-// and fade, the player's creation on a full load (with the load's
-// `inOutChange`), the HUD's fade, and the actor loader the day and night
-// switch reloads through. Empty slots are skipped.
+// What a full map change is asked for, as each caller passes it.
+struct ChangeMapOptions {
+  bool directArrival = false;  // placed on its tile, no walk out of a door
+  CameraOptions camera{};
+  std::function<void()> callback{};
+  long long toHouse = 0;  // a player's house, 0 for none
+  Json toHouseUserId{};   // that house's owner
+  bool calledFromEvent = false;
+  bool inOutChange = false;
+  Json onlineOff{};  // a script's value, passed on to the server
+  bool dontSaveLastOutside = false;
+};
+
+// The house chooser a lift opens: the friends whose houses it offers, and
+// what a choice (the owner's user id) or a cancel does.
+struct HouseChooserOptions {
+  Json contacts = Json::array();
+  std::function<void(const Json& userId)> onSelect{};
+  std::function<void()> onCancel{};
+};
+
+// What later parts of the world fill: the player's creation on a full load
+// (with the load's `inOutChange`), the HUD's fade, the actor loader the day
+// and night switch reloads through, and the lift's house chooser. Empty
+// slots are skipped; without a chooser a lift is cancelled.
 struct MapManagerSlots {
-  std::function<void()> unloadMap;
-  std::function<void(MapId)> showImages;
-  std::function<void(MapId)> handleMapFade;
   std::function<void(map_manager&, bool inOutChange)> createPlayer;
   std::function<void(std::string_view mode)> fadeHud;  // "in" or "out"
   // The actors of the new time of day from a `freshActorData` bundle and
   // its `loadAlways`: other players and wild evos stay.
   std::function<void(const Json& fresh, const Json& always)> reloadActors;
+  std::function<std::shared_ptr<Menu>(HouseChooserOptions)> housePopup;
+  // A full change answered with a ban record: the player moved onto the
+  // jail tile and the jail map loaded; gives that map.
+  std::function<std::optional<MapId>(map_manager&, const Json& userBan)> jailArrival;
+  // The jail character's script once the jailed player has arrived.
+  std::function<void(MapId jail)> startJailScript;
 };
 MapManagerSlots& mapManagerSlots();
+
+// The map and its neighbours by "connect" records with a rectangle, in list
+// order, each once.
+std::vector<MapId> connectedMaps(MapId id);
+// The first "connect" record of a map that leads to `target`.
+std::optional<std::size_t> firstConnect(MapId id, MapId target);
+// Map ids as the messages list them.
+Json idList(const std::vector<MapId>& maps);
 
 // Whether `getMoreGameData` asks even for a map whose matrices are held.
 enum class Refresh { always, whenMissing };
@@ -141,6 +174,23 @@ class map_manager {
   std::map<MapId, ViewWindow> getViewArea();
   // Shows (night) or hides (day) the light images of a shown outdoor map.
   void showLights(MapId id, bool night);
+  // The full change into a map behind the cover: its collision data, the
+  // old maps left, the new one loaded and entered, the player arriving.
+  void changeMap(MapId id, ChangeMapOptions options = {});
+  // The change through the door last stepped on (`transitionNum` of the
+  // player's map); a lift into a house asks for the house first.
+  void insideMapChange();
+  // The player has walked over the edge into the neighbour `id`.
+  void enterConnectedMap(MapId id);
+  // The neighbours of `id` shown, appended one by one and entered; the maps
+  // that are no neighbours unloaded 3000 ms later, or at once when instant.
+  void handleMapFade(MapId id, bool instant, std::optional<MapId> previous = std::nullopt);
+  // Unloads one map, or every loaded map; a full change through a door
+  // with `dont_unload` only hides them.
+  void unloadMap(std::optional<MapId> id = std::nullopt);
+  void showImages(MapId id);
+  // Hides a map (or every map) and clears its actors; it stays built and placed.
+  void hideImages(std::optional<MapId> id = std::nullopt);
   // Removes every map's display, empties `loadedMaps` and `mapPos`, then `remove`.
   void clearAllMaps();
   // Removes everything the manager made and clears `mapManager` of the record.
@@ -157,12 +207,26 @@ class map_manager {
   std::map<MapId, MapDisplay> loadedMaps;
   bool firstStart = true;
   platform::Handle<WorldActor> cameraFocus;  // the actor the camera follows, if any
+  std::shared_ptr<Menu> housePopup;          // the lift's house chooser while it is open
 
  private:
   map_manager() = default;
   // Removes the display the manager made and its reply handler.
   void release();
-  void buildLevels(MapId id, MapDisplay& map, TilePos offset, const std::string& version);
+  // The groups an unloaded map left in the plane, taken again when it is built.
+  struct KeptGroups {
+    std::array<platform::Handle<platform::Group>, 3> levelGroups{};
+    std::array<std::vector<platform::Handle<platform::Group>>, 3> rowGroups{};
+    platform::Handle<platform::Group> lightLayer;
+  };
+  // The change waiting for an edge crossing's entry to be answered.
+  struct WaitingChange {
+    MapId id = 0;
+    ChangeMapOptions options{};
+  };
+
+  void buildLevels(MapId id, MapDisplay& map, TilePos offset, const std::string& version,
+                   const KeptGroups& kept);
   void buildAnimations(MapId id, MapDisplay& map, const Json& entry);
   void buildLights(MapId id, MapDisplay& map, TilePos offset, const Json& entry);
   void moveDisplay(MapDisplay& map, TilePos offset);
@@ -174,8 +238,31 @@ class map_manager {
   void centreOn(platform::Point point);
   void placeCamera(const CameraOptions& camera);
   void dayNightChanged(const std::string& mode, const Json& reply);
+  // Map changes and edges.
+  void cancelPendingUnload();
+  bool keepsMaps() const;
+  void unloadOne(MapId id);
+  void unloadPhase(const std::vector<MapId>& maps);
+  void appendQueued(MapId id, std::vector<MapId> queue, std::function<void()> entry);
+  void sendEdgeEntry(MapId id, MapId previous, const std::vector<MapId>& mapsToLoad);
+  void edgeEntered(const Json& reply);
+  // The map-name banner.
+  static void showMapName(MapId id);
+  void leaveForChange(MapId id, const ChangeMapOptions& options, MapId oldMapId);
+  void enterAfterLoad(MapId id, const ChangeMapOptions& options, MapId oldMapId);
+  void enterAnswered(MapId id, const ChangeMapOptions& options, const Json& reply);
+  void arrive(MapId id, const ChangeMapOptions& options);
+  void chooseHouse(long long house, MapId target);
+  void houseChosen(const WorldActor* door, long long house, MapId target, const Json& owner);
+  void houseCancelled();
 
   HandlerToken dayNightReply;
   HandlerToken collisionReply;
+  HandlerToken leaveReply;
+  HandlerToken enterReply;
+  HandlerToken housesReply;
+  std::map<MapId, KeptGroups> keptGroups;
+  bool edgeEntryPending = false;  // an edge crossing waits for its appends or its entry
+  std::optional<WaitingChange> waitingChange;
   platform::ScopedTransition cameraGlide;
 };
