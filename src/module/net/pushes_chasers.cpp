@@ -13,6 +13,11 @@
 namespace client_pushes {
 namespace {
 
+// The player's entry of the chaser, or the end of the list.
+auto entryOf(std::vector<platform::Handle<actor>>& chasers, const actor& chaser) {
+  return std::ranges::find_if(chasers, [&](const auto& held) { return held.get() == &chaser; });
+}
+
 // The chaser follows the player from now on and heads for it; it is listed
 // among the player's chasers once.
 void chase(actor& chaser, double speed) {
@@ -20,8 +25,7 @@ void chase(actor& chaser, double speed) {
   if (player == nullptr) return;
   chaser.following = true;
   auto& chasers = player->followedBy;
-  if (std::ranges::none_of(chasers, [&](const auto& held) { return held.get() == &chaser; }))
-    chasers.emplace_back(&chaser);
+  if (entryOf(chasers, chaser) == chasers.end()) chasers.emplace_back(&chaser);
   actor_path::nextGoTo(chaser, {.speed = speed, .force = true, .actorToMove = player});
 }
 
@@ -29,8 +33,7 @@ void letGo(actor& chaser) {
   actor* player = actor_registry::player();
   if (player == nullptr) return;
   auto& chasers = player->followedBy;
-  const auto held = std::ranges::find_if(chasers, [&](const auto& h) { return h.get() == &chaser; });
-  if (held != chasers.end()) chasers.erase(held);
+  if (const auto held = entryOf(chasers, chaser); held != chasers.end()) chasers.erase(held);
 }
 
 // Each listed character's rage marker shows its charge.
