@@ -35,6 +35,7 @@ vexmora_setting(VEXMORA_STORE_URL_IOS STRING "http://localhost/store/ios" "Store
 vexmora_setting(VEXMORA_STORE_URL_DESKTOP STRING "http://localhost/store/desktop" "Store page for updates (desktops)")
 vexmora_setting(VEXMORA_SUPPORT_MAIL STRING "support@localhost" "Support mail address")
 vexmora_setting(VEXMORA_DEVELOPER_USER_IDS STRING "" "Comma-separated developer user ids")
+vexmora_setting(VEXMORA_PNG_QUANTISER STRING "pngquant" "PNG quantiser the developer image tools run")
 
 if(VEXMORA_HTTP_FALLBACK_LIVE)
   set(FALLBACK_LIVE_CXX true)

@@ -51,6 +51,7 @@ Settings Settings::fromBuild() {
   s.storeUrlDesktop = b::storeUrlDesktop;
   s.supportMail = b::supportMail;
   s.developerUserIds = splitList(b::developerUserIds);
+  s.pngQuantiser = b::pngQuantiser;
   return s;
 }
 

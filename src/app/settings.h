@@ -36,6 +36,7 @@ struct Settings {
   std::string storeUrlDesktop;
   std::string supportMail;
   std::vector<std::string> developerUserIds;
+  std::string pngQuantiser;  // the program the developer image tools compress with
 
   static Settings fromBuild();
   // VEXMORA_LINK_KEY and VEXMORA_LINK_IV replace the frame cipher's pair.

@@ -22,7 +22,7 @@ using Clock = std::chrono::steady_clock;
 // can stop what it started) and standard input from /dev/null.
 class SpawnSetup {
  public:
-  explicit SpawnSetup(int outputFd) {
+  explicit SpawnSetup(int outputFd, const std::filesystem::path& workingFolder = {}) {
     posix_spawn_file_actions_init(&actions);
     posix_spawnattr_init(&attributes);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
@@ -33,6 +33,7 @@ class SpawnSetup {
     else
       posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    if (!workingFolder.empty()) posix_spawn_file_actions_addchdir_np(&actions, workingFolder.c_str());
   }
   ~SpawnSetup() {
     posix_spawn_file_actions_destroy(&actions);
@@ -109,10 +110,10 @@ void reapDetached() {
 }  // namespace
 
 std::optional<CommandResult> run(const std::vector<std::string>& args, std::chrono::milliseconds timeLimit,
-                                 size_t maxOutput) {
+                                 size_t maxOutput, const std::filesystem::path& workingFolder) {
   int pipeFds[2];
   if (::pipe2(pipeFds, O_CLOEXEC) != 0) return std::nullopt;
-  std::optional<pid_t> pid = SpawnSetup(pipeFds[1]).spawn(args);
+  std::optional<pid_t> pid = SpawnSetup(pipeFds[1], workingFolder).spawn(args);
   ::close(pipeFds[1]);
   if (!pid) {
     ::close(pipeFds[0]);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace process = platform::process;
 using namespace std::chrono_literals;
 
@@ -34,4 +36,12 @@ TEST(Process, TheTimeLimitStopsTheProgramAndWhatItStarted) {
 TEST(Process, DetachedProgramsStartWithoutWaiting) {
   EXPECT_TRUE(process::startDetached({"true"}));
   EXPECT_FALSE(process::startDetached({"vexmora-no-such-program"}));
+}
+
+TEST(Process, RunsInTheWorkingFolderGiven) {
+  const auto folder = std::filesystem::canonical(std::filesystem::temp_directory_path());
+  const auto result = process::run({"pwd"}, 10s, 1000, folder);
+  ASSERT_TRUE(result);
+  EXPECT_EQ(result->output, folder.string() + "\n");
+  EXPECT_FALSE(process::run({"pwd"}, 10s, 1000, folder / "vexmora-no-such-folder"));
 }
