@@ -49,6 +49,11 @@ Polygon* newPolygon(Group* parent, double x, double y, const std::vector<Point>&
   return placed(make<Polygon>(parent, vertices), x, y);
 }
 
+Mesh* newMesh(Group* parent, double x, double y, const std::string& path, const std::vector<Point>& vertices,
+              std::vector<Point> uv, std::vector<int> indices) {
+  return placed(make<Mesh>(parent, path, vertices, std::move(uv), std::move(indices)), x, y);
+}
+
 Line* newLine(Group* parent, const std::vector<Point>& points) {
   return make<Line>(parent, points);
 }

@@ -31,6 +31,9 @@ RoundedRect* newRoundedRect(Group* parent, double x, double y, double width, dou
                             double cornerRadius);
 // Vertices in any frame; (x, y) places the centre of their bounds.
 Polygon* newPolygon(Group* parent, double x, double y, const std::vector<Point>& vertices);
+// Textured triangles (see Mesh); (x, y) places their bounds by the anchors.
+Mesh* newMesh(Group* parent, double x, double y, const std::string& path, const std::vector<Point>& vertices,
+              std::vector<Point> uv, std::vector<int> indices);
 // A polyline through the points (content of the parent's space).
 Line* newLine(Group* parent, const std::vector<Point>& points);
 // Image paths name files as imageFile() resolves them (relative: in the resource folder).

@@ -8,9 +8,9 @@
 namespace platform {
 
 std::string_view kindName(DisplayKind kind) {
-  static constexpr std::array<std::string_view, 10> names = {
-      "group", "container",   "image",   "sheetFrame", "sprite",
-      "rect",  "roundedRect", "polygon", "line",       "text"};
+  static constexpr std::array<std::string_view, 11> names = {
+      "group",       "container", "image", "sheetFrame", "sprite", "rect",
+      "roundedRect", "polygon",   "line",  "text",       "mesh"};
   return names.at(static_cast<size_t>(kind));
 }
 

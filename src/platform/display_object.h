@@ -33,9 +33,11 @@ enum class DisplayKind {
   RoundedRect,
   Polygon,
   Line,
-  Text
+  Text,
+  Mesh
 };
-// "group", "container", "image", "sheetFrame", "sprite", "rect", "roundedRect", "polygon", "line", "text".
+// "group", "container", "image", "sheetFrame", "sprite", "rect", "roundedRect", "polygon", "line", "text",
+// "mesh".
 std::string_view kindName(DisplayKind kind);
 
 // An image whose luminance masks the object it is set on, placed in the

@@ -30,15 +30,41 @@ Bounds boundsOf(const std::vector<Point>& points) {
   for (const Point& p : points) bounds.add(p);
   return bounds;
 }
+
+// The points relative to the centre of their bounds, whose size it gives.
+std::vector<Point> centred(const std::vector<Point>& vertices, Size& size) {
+  const Bounds bounds = boundsOf(vertices);
+  size = {bounds.width(), bounds.height()};
+  const Point centre{(bounds.xMin + bounds.xMax) / 2, (bounds.yMin + bounds.yMax) / 2};
+  std::vector<Point> points;
+  points.reserve(vertices.size());
+  for (const Point& p : vertices) points.push_back({p.x - centre.x, p.y - centre.y});
+  return points;
+}
 }  // namespace
 
 Polygon::Polygon(const std::vector<Point>& vertices) : Shape(DisplayKind::Polygon, 0, 0) {
-  const Bounds bounds = boundsOf(vertices);
-  width = bounds.width();
-  height = bounds.height();
-  const Point centre{(bounds.xMin + bounds.xMax) / 2, (bounds.yMin + bounds.yMax) / 2};
-  points.reserve(vertices.size());
-  for (const Point& p : vertices) points.push_back({p.x - centre.x, p.y - centre.y});
+  Size size;
+  points = centred(vertices, size);
+  width = size.width;
+  height = size.height;
+}
+
+Mesh::Mesh(std::string path, const std::vector<Point>& vertices, std::vector<Point> uv,
+           std::vector<int> indices)
+    : Shape(DisplayKind::Mesh, 0, 0), path(std::move(path)), coordinates(std::move(uv)) {
+  // Every vertex has texture coordinates and every triangle names vertices that exist.
+  coordinates.resize(vertices.size());
+  const int count = static_cast<int>(vertices.size());
+  const auto exists = [count](int i) { return i >= 0 && i < count; };
+  for (size_t t = 0; t + 3 <= indices.size(); t += 3) {
+    if (exists(indices[t]) && exists(indices[t + 1]) && exists(indices[t + 2]))
+      triangles.insert(triangles.end(), {indices[t], indices[t + 1], indices[t + 2]});
+  }
+  Size size;
+  points = centred(vertices, size);
+  width = size.width;
+  height = size.height;
 }
 
 Line::Line(const std::vector<Point>& points) : Shape(DisplayKind::Line, 0, 0) {

@@ -6,14 +6,16 @@
 #include <vector>
 
 #include "platform/display_object.h"
+#include "platform/multiswap.h"
 
 // The leaf objects of the display tree.
 namespace platform {
 
 // A filter on an object's fill: Brightness lightens by `effectIntensity`
 // (0 to 1), Grayscale drops the colour, White draws every visible pixel white
-// with its alpha kept (a silhouette; an image's fill still tints it).
-enum class FillEffect { None, Brightness, Grayscale, White };
+// with its alpha kept (a silhouette; an image's fill still tints it),
+// Multiswap replaces the key colours of a picture by others (`multiswap`).
+enum class FillEffect { None, Brightness, Grayscale, White, Multiswap };
 
 // A leaf with a size, a fill (the colour of a shape, the tint of an image or
 // a text's colour), an optional stroke and a fill effect.
@@ -26,6 +28,7 @@ class Shape : public DisplayObject {
   double strokeWidth = 0;
   FillEffect effect = FillEffect::None;
   double effectIntensity = 0;
+  std::shared_ptr<const Multiswap> multiswap;  // the colours of FillEffect::Multiswap
 
   void setFillColor(double r, double g, double b, double a = 1) { fill = {r, g, b, a}; }
   void setStrokeColor(double r, double g, double b, double a = 1) { stroke = {r, g, b, a}; }
@@ -73,6 +76,24 @@ class Line : public Shape {
 
  private:
   std::vector<Point> vertices;
+};
+
+// Triangles of an image file: `vertices` in any frame with their texture
+// coordinates `uv` (fractions of the image) and `indices` (0-based, three per
+// triangle; triangles naming missing vertices are dropped). The vertices are kept relative to the centre of
+// their bounds, so the anchors place that box as they place a rectangle.
+class Mesh : public Shape {
+ public:
+  Mesh(std::string path, const std::vector<Point>& vertices, std::vector<Point> uv, std::vector<int> indices);
+  const std::string path;
+  const std::vector<Point>& vertices() const { return points; }
+  const std::vector<Point>& uv() const { return coordinates; }
+  const std::vector<int>& indices() const { return triangles; }
+
+ private:
+  std::vector<Point> points;
+  std::vector<Point> coordinates;
+  std::vector<int> triangles;
 };
 
 // An image file drawn at width x height.

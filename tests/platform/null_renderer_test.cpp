@@ -77,3 +77,29 @@ TEST_F(NullRendering, ReadsAResourceSizeOnceAndADocumentEveryTime) {
   EXPECT_EQ(reads, (std::map<std::string, int>{
                        {"assets/mark.png", 1}, {"/documents/world/map/1.png", 3}, {"assets/none.png", 3}}));
 }
+
+TEST_F(NullRendering, RecordsTheSwapColoursAndTheMeshLists) {
+  auto& renderer = static_cast<NullRenderer&>(rt.renderer());
+  Image* image = newImageRect(nullptr, "a.png", 4, 4);
+  auto swap = std::make_shared<Multiswap>();
+  swap->keys[0] = {1, 0, 0, 1};
+  image->effect = FillEffect::Multiswap;
+  image->multiswap = swap;
+  Mesh* mesh = newMesh(nullptr, 10, 20, "m.png", {{0, 0}, {8, 0}, {0, 4}, {8, 4}},
+                       {{0, 0}, {1, 0}, {0, 1}, {1, 1}}, {0, 1, 2, 2, 1, 3, 1, 2, 9});
+  mesh->anchorX = mesh->anchorY = 0;
+
+  frames(1);
+  const auto& list = renderer.lastFrame();
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(list[0].effect, FillEffect::Multiswap);
+  ASSERT_TRUE(list[0].multiswap);
+  EXPECT_EQ(*list[0].multiswap, *swap);
+  EXPECT_EQ(list[1].kind, DisplayKind::Mesh);
+  EXPECT_EQ(list[1].source, "m.png");
+  EXPECT_EQ(list[1].bounds, (Bounds{10, 20, 18, 24}));
+  EXPECT_EQ(list[1].vertices, (std::vector<Point>{{10, 20}, {18, 20}, {10, 24}, {18, 24}}));
+  EXPECT_EQ(list[1].uv.back(), (Point{1, 1}));
+  // The triangle naming a vertex that does not exist is dropped.
+  EXPECT_EQ(list[1].indices, (std::vector<int>{0, 1, 2, 2, 1, 3}));
+}

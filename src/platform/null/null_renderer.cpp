@@ -20,6 +20,8 @@ std::string sourceOf(const DisplayObject& object) {
   switch (object.kind()) {
     case DisplayKind::Image:
       return static_cast<const Image&>(object).path;
+    case DisplayKind::Mesh:
+      return static_cast<const Mesh&>(object).path;
     case DisplayKind::SheetFrame:
       return pathOf(static_cast<const SheetFrame&>(object).sheet);
     case DisplayKind::Sprite:
@@ -29,6 +31,15 @@ std::string sourceOf(const DisplayObject& object) {
     default:
       return {};
   }
+}
+
+// Where the mesh's vertices land and what they take of the picture.
+void recordMesh(const Mesh& mesh, const Affine& transform, DrawRecord& record) {
+  const Point shift{(0.5 - mesh.anchorX) * mesh.width, (0.5 - mesh.anchorY) * mesh.height};
+  for (const Point& p : mesh.vertices())
+    record.vertices.push_back(transform.apply(Point{p.x + shift.x, p.y + shift.y}));
+  record.uv = mesh.uv();
+  record.indices = mesh.indices();
 }
 
 }  // namespace
@@ -42,7 +53,9 @@ std::vector<DrawRecord> drawList(const DisplayObject& root, long long frame, con
         const auto& shape = static_cast<const Shape&>(item.object);
         records.push_back({shape.kind(), frame, sheetFrameOf(shape), item.transform.apply(Point{}),
                            shape.boundsUnder(item.transform), shape.fill, item.alpha, shape.effect, item.clip,
-                           sourceOf(shape)});
+                           sourceOf(shape), shape.multiswap});
+        if (shape.kind() == DisplayKind::Mesh)
+          recordMesh(static_cast<const Mesh&>(shape), item.transform, records.back());
       },
       base);
   return records;

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,7 +22,12 @@ struct DrawRecord {
   double alpha = 1;     // the object's alpha times its groups'
   FillEffect effect = FillEffect::None;
   std::optional<Bounds> clip;
-  std::string source;  // image or sheet path, or the text
+  std::string source;                            // image, mesh or sheet path, or the text
+  std::shared_ptr<const Multiswap> multiswap{};  // the colours of FillEffect::Multiswap
+  // A mesh's triangles: content positions of its vertices, texture coordinates and indices.
+  std::vector<Point> vertices{};
+  std::vector<Point> uv{};
+  std::vector<int> indices{};
 };
 
 // What drawing `root` would paint, back to front, as records of frame `frame`;

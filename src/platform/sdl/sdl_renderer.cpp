@@ -326,7 +326,7 @@ void SdlRenderer::drawLeaf(const Shape& shape, const Affine& transform, double a
     }
     case DisplayKind::Image: {
       const auto& image = static_cast<const Image&>(shape);
-      const auto& picture = images->picture(image.path, shape, shape.effect, shape.effectIntensity);
+      const auto& picture = images->picture(image.path, shape);
       drawPicture(picture, Bounds::box(0, 0, picture.width, picture.height), box, transform,
                   shade(shape, shape.fill, alpha));
       break;
@@ -338,7 +338,7 @@ void SdlRenderer::drawLeaf(const Shape& shape, const Affine& transform, double a
           isSprite ? static_cast<const Sprite&>(shape).sheet : static_cast<const SheetFrame&>(shape).sheet;
       const int number = isSprite ? static_cast<const Sprite&>(shape).sheetFrame()
                                   : static_cast<const SheetFrame&>(shape).frame;
-      const auto& picture = images->picture(sheetPath(sheet), shape, shape.effect, shape.effectIntensity);
+      const auto& picture = images->picture(sheetPath(sheet), shape);
       const ImageSheet::Frame* frame = sheet ? sheet->frame(number) : nullptr;
       // Frames count in the sheet's content units, which may differ from its pixels.
       const double unitX =
@@ -370,6 +370,9 @@ void SdlRenderer::drawLeaf(const Shape& shape, const Affine& transform, double a
                   shade(shape, shape.fill, alpha));
       return;
     }
+    case DisplayKind::Mesh:
+      drawMesh(static_cast<const Mesh&>(shape), transform, shade(shape, shape.fill, alpha));
+      return;
     case DisplayKind::Group:
     case DisplayKind::Container:
       return;
@@ -437,6 +440,28 @@ void SdlRenderer::drawTurned(const Picture& picture, const Bounds& source, const
       vertex(transform.apply(Point{box.xMin, box.yMax}), color, uv(source.xMin, source.yMax))};
   const int indices[] = {0, 1, 2, 0, 2, 3};
   SDL_RenderGeometry(renderer, picture.texture, quad, 4, indices, 6);
+}
+
+void SdlRenderer::drawMesh(const Mesh& mesh, const Affine& transform, Color tint) {
+  const auto& picture = images->picture(mesh.path, mesh);
+  if (picture.texture == nullptr || tint.a <= 0 || mesh.indices().empty()) return;
+  // Vertices stand around the centre of their bounds; anchors move that centre.
+  const Point shift{(0.5 - mesh.anchorX) * mesh.width, (0.5 - mesh.anchorY) * mesh.height};
+  const SDL_Color color = toSdl(tint);
+  std::vector<SDL_Vertex> vertices;
+  vertices.reserve(mesh.vertices().size());
+  for (size_t i = 0; i < mesh.vertices().size(); ++i) {
+    const Point p = mesh.vertices()[i];
+    const Point uv = mesh.uv()[i];
+    vertices.push_back(vertex(transform.apply(Point{p.x + shift.x, p.y + shift.y}), color,
+                              {static_cast<float>(uv.x), static_cast<float>(uv.y)}));
+  }
+  if (!shows(boundsOf(vertices))) return;
+  SDL_SetTextureColorMod(picture.texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(picture.texture, 255);
+  SDL_SetTextureBlendMode(picture.texture, SDL_BLENDMODE_BLEND);
+  SDL_RenderGeometry(renderer, picture.texture, vertices.data(), static_cast<int>(vertices.size()),
+                     mesh.indices().data(), static_cast<int>(mesh.indices().size()));
 }
 
 void SdlRenderer::fill(const std::vector<Point>& outline, const Affine& transform, Color color) {

@@ -110,6 +110,7 @@ class SdlRenderer final : public Renderer {
   void copyVisible(const Picture& picture, const Bounds& source, Point a, Point b);
   void drawTurned(const Picture& picture, const Bounds& source, const Bounds& box, const Affine& transform,
                   SDL_Color color);
+  void drawMesh(const Mesh& mesh, const Affine& transform, Color tint);
   void fill(const std::vector<Point>& outline, const Affine& transform, Color color);
   void stroke(const std::vector<Point>& path, bool closed, double width, const Affine& transform,
               Color color);

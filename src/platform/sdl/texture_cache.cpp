@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <span>
 #include <utility>
 
 #include "platform/console.h"
+#include "platform/multiswap.h"
 #include "platform/renderer.h"
 
 namespace platform::sdl {
@@ -41,32 +43,63 @@ void eachPixel(SDL_Surface* surface, Change change) {
   SDL_UnlockSurface(surface);
 }
 
-void applyLook(SDL_Surface* surface, FillEffect effect, int level, bool asMask) {
-  if (asMask) {
+using Look = TextureCache::Look;
+
+void applyLook(SDL_Surface* surface, const Look& look) {
+  if (look.asMask) {
     eachPixel(surface, [](std::uint8_t& a, std::uint8_t& r, std::uint8_t& g, std::uint8_t& b) {
       a = static_cast<std::uint8_t>(luminance(r, g, b) * a / 255);
       r = g = b = 255;
     });
-  } else if (effect == FillEffect::White) {
+  } else if (look.effect == FillEffect::White) {
     eachPixel(surface,
               [](std::uint8_t&, std::uint8_t& r, std::uint8_t& g, std::uint8_t& b) { r = g = b = 255; });
-  } else if (effect == FillEffect::Grayscale) {
+  } else if (look.effect == FillEffect::Grayscale) {
     eachPixel(surface, [](std::uint8_t&, std::uint8_t& r, std::uint8_t& g, std::uint8_t& b) {
       r = g = b = luminance(r, g, b);
     });
-  } else if (effect == FillEffect::Brightness && level > 0) {
-    const int add = level * 255 / 100;
+  } else if (look.effect == FillEffect::Brightness && look.level > 0) {
+    const int add = look.level * 255 / 100;
     eachPixel(surface, [add](std::uint8_t&, std::uint8_t& r, std::uint8_t& g, std::uint8_t& b) {
       for (std::uint8_t* c : {&r, &g, &b}) *c = static_cast<std::uint8_t>(std::min(255, *c + add));
     });
+  } else if (look.effect == FillEffect::Multiswap && look.swap != nullptr) {
+    SDL_LockSurface(surface);
+    for (int y = 0; y < surface->h; ++y) {
+      auto* row =
+          reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) + y * surface->pitch);
+      recolour(std::span(row, static_cast<size_t>(surface->w)), *look.swap);
+    }
+    SDL_UnlockSurface(surface);
   }
 }
 
-std::string keyOf(const std::string& path, FillEffect effect, int level, bool asMask) {
-  if (asMask) return path + "\n" + "mask";
-  if (effect == FillEffect::None || (effect == FillEffect::Brightness && level == 0)) return path;
-  if (effect == FillEffect::White) return path + "\n" + "white";
-  return path + "\n" + (effect == FillEffect::Grayscale ? "gray" : "bright " + std::to_string(level));
+// The colours of a swap as text, so each set of colours is a picture of its own.
+std::string swapText(const Multiswap& swap) {
+  std::string text;
+  for (const auto* list : {&swap.keys, &swap.colors}) {
+    for (const Color& c : *list) {
+      for (const double part : {c.r, c.g, c.b, c.a}) text += std::to_string(part) + " ";
+    }
+  }
+  return text;
+}
+
+std::string keyOf(const std::string& path, const Look& look) {
+  if (look.asMask) return path + "\n" + "mask";
+  switch (look.effect) {
+    case FillEffect::White:
+      return path + "\n" + "white";
+    case FillEffect::Grayscale:
+      return path + "\n" + "gray";
+    case FillEffect::Brightness:
+      return look.level == 0 ? path : path + "\n" + "bright " + std::to_string(look.level);
+    case FillEffect::Multiswap:
+      return look.swap == nullptr ? path : path + "\n" + "swap " + swapText(*look.swap);
+    case FillEffect::None:
+      break;
+  }
+  return path;
 }
 
 bool isOpaque(const SDL_Surface* surface) {
@@ -97,8 +130,7 @@ TextureCache::~TextureCache() {
   if (missing.texture != nullptr) SDL_DestroyTexture(missing.texture);
 }
 
-TextureCache::Entry TextureCache::load(const std::string& path, FillEffect effect, double intensity,
-                                       bool asMask) {
+TextureCache::Entry TextureCache::load(const std::string& path, const Look& look) {
   Entry loaded;
   const auto adopted = entries.find(path);
   SDL_Surface* decoded = adopted != entries.end() && adopted->second.pixels != nullptr
@@ -112,8 +144,8 @@ TextureCache::Entry TextureCache::load(const std::string& path, FillEffect effec
     if (reported.insert(path).second) console::print("Image: cannot load " + path + ": " + IMG_GetError());
     return loaded;
   }
-  applyLook(pixels, effect, levelOf(intensity), asMask);
-  if (asMask) {
+  applyLook(pixels, look);
+  if (look.asMask) {
     loaded.pixels = pixels;
     loaded.picture = {nullptr, pixels->w, pixels->h};
     return loaded;
@@ -124,32 +156,30 @@ TextureCache::Entry TextureCache::load(const std::string& path, FillEffect effec
   return loaded;
 }
 
-TextureCache::Entry& TextureCache::entry(const std::string& path, FillEffect effect, double intensity,
-                                         bool asMask) {
-  const std::string key = keyOf(path, effect, levelOf(intensity), asMask);
+TextureCache::Entry& TextureCache::entry(const std::string& path, const Look& look) {
+  const std::string key = keyOf(path, look);
   auto found = entries.find(key);
-  if (found == entries.end()) found = entries.emplace(key, load(path, effect, intensity, asMask)).first;
+  if (found == entries.end()) found = entries.emplace(key, load(path, look)).first;
   found->second.users.touch();
   return found->second;
 }
 
-const Picture& TextureCache::picture(const std::string& path, const DisplayObject& user, FillEffect effect,
-                                     double intensity) {
-  Entry& found = entry(path, effect, intensity, false);
+const Picture& TextureCache::picture(const std::string& path, const Shape& user) {
+  Entry& found = entry(path, {user.effect, levelOf(user.effectIntensity), user.multiswap.get()});
   if (found.broken) return placeholder();
   found.users.add(user);
   return found.picture;
 }
 
 const SDL_Surface* TextureCache::maskPixels(const std::string& path, const DisplayObject& user) {
-  Entry& found = entry(path, FillEffect::None, 0, true);
+  Entry& found = entry(path, {.asMask = true});
   if (found.broken) return nullptr;
   found.users.add(user);
   return found.pixels;
 }
 
 std::optional<Size> TextureCache::size(const std::string& path) {
-  const Entry& found = entry(path, FillEffect::None, 0, false);
+  const Entry& found = entry(path, {});
   if (found.broken) return std::nullopt;
   return Size{static_cast<double>(found.picture.width), static_cast<double>(found.picture.height)};
 }

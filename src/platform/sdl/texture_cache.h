@@ -23,14 +23,21 @@ namespace platform::sdl {
 // visible placeholder and one console line.
 class TextureCache {
  public:
+  // How a picture is changed from its file.
+  struct Look {
+    FillEffect effect = FillEffect::None;
+    int level = 0;  // brightness in percent
+    const Multiswap* swap = nullptr;
+    bool asMask = false;
+  };
+
   explicit TextureCache(SDL_Renderer* renderer);
   ~TextureCache();
   TextureCache(const TextureCache&) = delete;
   TextureCache& operator=(const TextureCache&) = delete;
 
-  // The image at `path` in the look of a fill effect, held for `user`.
-  const Picture& picture(const std::string& path, const DisplayObject& user,
-                         FillEffect effect = FillEffect::None, double intensity = 0);
+  // The image at `path` in the look of the fill effect of `user`, held for it.
+  const Picture& picture(const std::string& path, const Shape& user);
   // The image as a mask: pixels of format ARGB8888 whose alpha is the
   // image's luminance times its alpha. Nothing when the file cannot be loaded.
   const SDL_Surface* maskPixels(const std::string& path, const DisplayObject& user);
@@ -52,8 +59,8 @@ class TextureCache {
     ObjectUsers users;
   };
 
-  Entry& entry(const std::string& path, FillEffect effect, double intensity, bool asMask);
-  Entry load(const std::string& path, FillEffect effect, double intensity, bool asMask);
+  Entry& entry(const std::string& path, const Look& look);
+  Entry load(const std::string& path, const Look& look);
   void release(Entry& entry);
   const Picture& placeholder();
 
