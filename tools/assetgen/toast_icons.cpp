@@ -14,8 +14,8 @@ const Icon icons[] = {
     {"scene/battle/stats/images/icons/45.png",
      11,
      11,
-     {"...ooooo...", "..ollgggo..", ".olgggwggo.", "olggggwgggo", "ogggggwgggo", "ogwwwwwwwgo", "ogggggwgggo",
-      "ogggggwgggo", ".ogggwgggo.", "..ogggggo..", "...ooooo..."}},
+     {"...ooooo...", "..ollgggo..", ".olggwgggo.", "olgggwggggo", "oggggwggggo", "ogwwwwwwwgo", "oggggwggggo",
+      "oggggwggggo", ".ogggwgggo.", "..ogggggo..", "...ooooo..."}},
 };
 
 bool generateToastIcons(Output& out) {

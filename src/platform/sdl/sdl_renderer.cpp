@@ -450,11 +450,18 @@ void SdlRenderer::drawMesh(const Mesh& mesh, const Affine& transform, Color tint
   const SDL_Color color = toSdl(tint);
   std::vector<SDL_Vertex> vertices;
   vertices.reserve(mesh.vertices().size());
+  // SDL's software renderer cuts texture coordinates down to whole texels: one that
+  // lies a hair before a texel's edge is put on the edge.
+  const auto onTexel = [](double fraction, int size) {
+    const double texel = fraction * size;
+    const double edge = std::round(texel);
+    return static_cast<float>(std::abs(texel - edge) < 0.01 ? edge / size : fraction);
+  };
   for (size_t i = 0; i < mesh.vertices().size(); ++i) {
     const Point p = mesh.vertices()[i];
     const Point uv = mesh.uv()[i];
     vertices.push_back(vertex(transform.apply(Point{p.x + shift.x, p.y + shift.y}), color,
-                              {static_cast<float>(uv.x), static_cast<float>(uv.y)}));
+                              {onTexel(uv.x, picture.width), onTexel(uv.y, picture.height)}));
   }
   if (!shows(boundsOf(vertices))) return;
   SDL_SetTextureColorMod(picture.texture, 255, 255, 255);

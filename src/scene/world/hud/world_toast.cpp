@@ -32,6 +32,7 @@ void world_toast::open(const Look& look) {
       "font_5normal_outlined", language_table::pick(look.texts, d.playerLanguage()).text,
       {.textAlign = pixel_font_box::Align::Left, .letterSpacing = -1, .wordSpacing = 3, .layer = own});
   toast->text->setPosition(textX, 0, 0, 0.5);
+  toast->text->drawText();
   // The transitions keep the toast alive; they end quietly when its group goes with the screen.
   platform::transition::to(
       own, {.time = slideMs, .y = restY * d.scaleN, .onComplete = [toast] { toast->slideOut(toast); }});

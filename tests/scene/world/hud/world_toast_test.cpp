@@ -19,6 +19,7 @@ class WorldToasts : public MusicTest {
     call_fonts::load();
     addAudio("heal", "sound", 300);
     addAudio("win", "sound", 900);
+    music::importMusic();
     Data& d = data();
     d.contentWidth = 320;
     d.contentHeight = 180;
@@ -55,6 +56,7 @@ TEST_F(WorldToasts, TheHealedToastSlidesDownStaysAndSlidesAwayThenGoes) {
   advance(150);
   EXPECT_NEAR(toast->y, (12 - height * 2) / 2, 1);
   advance(150);
+  frames(1);
   EXPECT_FALSE(toast);
   EXPECT_TRUE(data().menus.empty());
 }
