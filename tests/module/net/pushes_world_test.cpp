@@ -4,33 +4,15 @@
 // tile the server names.
 #include <gtest/gtest.h>
 
-#include <optional>
-
 #include "data/data.h"
 #include "scene/world/actor/actor.h"
 #include "scene/world/actor/actor_registry.h"
-#include "scene/world/map/map_manager.h"
-#include "support/harness.h"
-#include "support/world_entry.h"
+#include "support/entered_world.h"
 
 namespace {
 
-class PushesInTheWorld : public testing::Test {
+class PushesInTheWorld : public EnteredWorld {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(h.ready());
-    actor_module::load();
-    entry.emplace(support::WorldEntryOptions{
-        .createPlayer = [](map_manager&,
-                           bool inOutChange) { actor_module::createPlayer({.inOutChange = inOutChange}); },
-        .freshActorData = h.servers().world().freshActorData(h.servers().currentTime())});
-    ASSERT_TRUE(h.boot());
-    ASSERT_TRUE(h.runUntil([&] { return entry->entries() == 1; }, 3000));
-  }
-  void TearDown() override {
-    entry.reset();
-    support::resetSession();
-  }
   void push(const Json& message) { h.servers().game().pushAll(message); }
   static actor* other() {
     const auto& players = data().actors.multiplayer;
@@ -38,9 +20,6 @@ class PushesInTheWorld : public testing::Test {
     return found != players.end() ? actor_registry::of(found->second.player) : nullptr;
   }
   static TilePos tileOf(const actor* a) { return {a->x, a->y}; }
-
-  support::Harness h;
-  std::optional<support::WorldEntryStandIn> entry;
 };
 
 }  // namespace

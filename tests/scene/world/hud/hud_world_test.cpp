@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <optional>
 
 #include "data/data.h"
 #include "platform/runtime.h"
@@ -13,22 +12,15 @@
 #include "scene/world/actor/actor_registry.h"
 #include "scene/world/hud/hud.h"
 #include "scene/world/map/map_manager.h"
-#include "support/harness.h"
-#include "support/world_entry.h"
+#include "support/entered_world.h"
 
 namespace {
 
-class HudInTheWorld : public testing::Test {
+class HudInTheWorld : public EnteredWorld {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(h.ready());
-    actor_module::load();
-    entry.emplace(support::WorldEntryOptions{
-        .createPlayer = [](map_manager&,
-                           bool inOutChange) { actor_module::createPlayer({.inOutChange = inOutChange}); },
-        .freshActorData = h.servers().world().freshActorData(h.servers().currentTime())});
-    ASSERT_TRUE(h.boot());
-    ASSERT_TRUE(h.runUntil([&] { return entry->entries() == 1; }, 3000));
+    EnteredWorld::SetUp();
+    if (HasFatalFailure()) return;
     // What the world entry will do: the HUD in the manager's HUD group, faded
     // in.
     shown = hud::create({}, data().mapManager->hudGroup.get());
@@ -38,8 +30,7 @@ class HudInTheWorld : public testing::Test {
   }
   void TearDown() override {
     shown.reset();
-    entry.reset();
-    support::resetSession();
+    EnteredWorld::TearDown();
   }
 
   actor* player() const { return actor_registry::player(); }
@@ -66,8 +57,6 @@ class HudInTheWorld : public testing::Test {
                                  [&](const Json& t) { return t.value("direction", 0) == direction; });
   }
 
-  support::Harness h;
-  std::optional<support::WorldEntryStandIn> entry;
   std::shared_ptr<hud> shown;
 };
 
