@@ -31,6 +31,8 @@
 #include "scene/world/hud/hud.h"
 #include "scene/world/idle_check.h"
 #include "scene/world/startup_entry.h"
+#include "scene/world/startup_roads.h"
+#include "scene/world/startup_world.h"
 #include "scene/world/world_slots.h"
 
 namespace {
@@ -132,8 +134,8 @@ void runFrameLoop(platform::Runtime& runtime, long long frames, Backends& backen
   }
 }
 
-// The record outlives the modules' own registries at exit, so the screens it
-// still holds go while everything they use is there.
+}  // namespace
+
 void closeScreens() {
   hooks::removeStatusBox();
   textbox_slots::close();
@@ -146,7 +148,21 @@ void closeScreens() {
   }
 }
 
-}  // namespace
+void installSessionSlots() {
+  toolkit_slots::install();
+  hooks::slots().world.roadChoice = startup::roadChoice;
+  textbox_slots::install();
+  world_slots::install();
+  actor_module::load();
+  loadActor::install();
+  interactionBubbles::install();
+  hud::install();
+  actor_factories::install();
+  ban_timer::install();
+  startup::installRoads();
+  startup::installEnter();
+  register_slots::install();
+}
 
 // ---- the boot; the status box and the gateway link come in through its hooks ----
 boot::main::Hooks bootHooks() {
@@ -162,17 +178,7 @@ int runClient(const Options& options) {
   platform::Runtime& runtime = platform::resetRuntime(platform::Clock::Mode::Wall);
   Backends backends(options, runtime);
   idle_check::install();  // before any other key listener, so it sees every key
-  toolkit_slots::install();
-  hooks::slots().world.roadChoice = startup::roadChoice;
-  textbox_slots::install();
-  world_slots::install();
-  actor_module::load();
-  loadActor::install();
-  interactionBubbles::install();
-  hud::install();
-  actor_factories::install();
-  ban_timer::install();
-  register_slots::install();
+  installSessionSlots();
   const auto content = boot::start(boot::config::systemMachine(backends.monitorWindow()), bootHooks());
   if (!content) return 1;
   backends.applyContent(*content);

@@ -9,3 +9,10 @@ int runClient(const Options& options);
 
 // What the boot calls when it shows the first status box and opens the gateway link.
 boot::main::Hooks bootHooks();
+
+// Fills every slot through which the session reaches the toolkit, the
+// screens and the world; tests of the whole client install the same.
+void installSessionSlots();
+// The record outlives the modules' own registries at exit, so the screens it
+// still holds go while everything they use is there.
+void closeScreens();

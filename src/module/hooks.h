@@ -35,6 +35,7 @@ struct PopupOptions {
   std::string message{};
   int displayedLinesNum = 4;
   double messageAdjustY = 0;
+  double width = 150;
   double height = 80;
   std::string centerButtonText{};
   std::function<void()> centerButtonFunction{};

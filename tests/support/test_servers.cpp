@@ -175,18 +175,30 @@ void TestServers::installGame() {
   });
   // Leaving maps: nothing in the answer is read.
   game.on("leaveMap", [](Peer& peer, const Json&) { peer.send({{"action", "leaveMap"}}); });
-  // Entering: the actors of the map entered and of the maps still to load;
-  // a full change (it asks `checkBan`) may be sent to jail.
+  // Entering: the actors of the map entered and of the maps still to load
+  // (at the start-up also another player and furniture); a full change or
+  // the start-up (they ask `checkBan`) may be sent to jail.
   game.on("uEnterMap", [this](Peer& peer, const Json& message) {
     Json maps = json::getArray(message, "mapsToLoad");
     maps.push_back(json::find(message, "newMapId") != nullptr ? message["newMapId"] : Json());
-    Json reply = {{"action", "uEnterMap"}, {"freshActorData", fixture.actorsOfMaps(maps, currentTime())}};
+    Json reply =
+        json::getBool(message, "startup")
+            ? fixture.startupEnterMap(currentTime())
+            : Json{{"action", "uEnterMap"}, {"freshActorData", fixture.actorsOfMaps(maps, currentTime())}};
     if (json::getBool(message, "checkBan") && !nextBan.is_null())
       reply["userBan"] = std::exchange(nextBan, {});
     peer.send(reply);
   });
   game.on("uGetFriendHouses", [](Peer& peer, const Json&) {
     peer.send({{"action", "uGetFriendHouses"}, {"friends", {1003, 1002}}, {"contactsData", friendHouses()}});
+  });
+  // A follower out of the party's first evo; every time-out is over.
+  game.on("uSpawnFollowerRequest", [](Peer& peer, const Json&) {
+    peer.send(
+        {{"action", "uSpawnFollowerRequest"}, {"spawnAction", "spawn"}, {"spriteId", 104}, {"evoId", 1}});
+  });
+  game.on("banFinished", [](Peer& peer, const Json&) {
+    peer.send({{"action", "banFinished"}, {"success", true}});
   });
   game.on("keepAlive", [this](Peer& peer, const Json&) {
     peer.send({{"action", "keepAlive"}, {"currentTime", currentTime()}});

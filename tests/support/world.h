@@ -125,6 +125,9 @@ class World {
   // The actors of the maps named, as "uEnterMap" answers them: map 1's of
   // `freshActorData`, and on map 3 the door inside the walk-in and the lift.
   Json actorsOfMaps(const Json& maps, const Json& serverClock) const;
+  // The start-up "uEnterMap" answer: that bundle with another player (user
+  // 44) and its follower, and a chair of that player's on map 1.
+  Json startupEnterMap(const Json& serverClock) const;
   // The drawing of a map, nullptr for an id not drawn.
   const MapDrawing* drawing(int mapId) const;
 

@@ -7,6 +7,7 @@ namespace {
 constexpr int healStationSprite = 160;
 constexpr int dropSprite = 821;
 constexpr int wildEvoSprite = 104;
+constexpr int chairItem = 500;
 
 Json character(int id, int x, int y, int direction) {
   return {{"map_id", 1},
@@ -47,6 +48,8 @@ void addActorSprites(World& world) {
       .addSequence(healStationSprite, "healing", {12, 13, 14, 15, 16, 12}, 600)
       .addSequence(healStationSprite, "close", {12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1}, 1200)
       .addSequence(dropSprite, "shine", {1, 2, 3, 4}, 800);
+  world.addItem(chairItem, "Chair", "furniture");
+  world.table("catalogItem")[std::to_string(chairItem)]["custom_data"] = {{"sprite_id", 101}};
 }
 
 Json World::freshActorData(const Json& serverClock) const {
@@ -107,6 +110,27 @@ Json World::actorsOfMaps(const Json& maps, const Json& serverClock) const {
     bundle["actorList"]["52"] = {{"sprite_id", dropSprite}};
   }
   return bundle;
+}
+
+Json World::startupEnterMap(const Json& serverClock) const {
+  Json fresh = freshActorData(serverClock);
+  fresh["userList"]["44"] = {
+      {"userId", 44},
+      {"x", 6},
+      {"y", 10},
+      {"mapId", 1},
+      {"layer", 5},
+      {"direction", 1},
+      {"onlineName", "Ann"},
+      {"customization", json::getObject(userData, "customization")},
+      {"follower",
+       {{"x", 7}, {"y", 10}, {"mapId", 1}, {"layer", 5}, {"direction", 1}, {"spriteId", wildEvoSprite}}}};
+  const Json chair = {{"user_id", 44}, {"fur_id", 1}, {"item_id", chairItem}, {"x", 4},
+                      {"y", 17},       {"map_id", 1}, {"layer", 1},           {"direction", 1}};
+  return {{"action", "uEnterMap"},
+          {"freshActorData", fresh},
+          {"loadAlways", {{"actorList", Json::object()}, {"eventList", Json::object()}}},
+          {"furniture", Json::array({chair})}};
 }
 
 }  // namespace support

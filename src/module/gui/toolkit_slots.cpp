@@ -39,6 +39,7 @@ std::shared_ptr<Menu> newPopup(const hooks::PopupOptions& options) {
                               .onCancel = options.onCancel,
                               .preventRemove = options.preventRemove,
                               .preventTouchBlocker = options.preventTouchBlocker,
+                              .width = options.width,
                               .height = options.height});
 }
 

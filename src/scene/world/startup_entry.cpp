@@ -26,14 +26,6 @@ Json misc() {
   return json::getObject(data().playerData, "misc");
 }
 
-bool isSet(const Json& record, std::string_view key) {
-  const Json* value = json::find(record, key);
-  if (value == nullptr || value->is_null()) return false;
-  if (value->is_boolean()) return value->get<bool>();
-  if (const auto number = json::asNumber(*value)) return *number != 0;
-  return !value->is_string() || !value->get<std::string>().empty();
-}
-
 // Registered on this device and not through the first customization yet, or
 // still on the starting job.
 bool isNewPlayer() {
@@ -58,6 +50,14 @@ void showLine(const std::string& text) {
 }
 
 }  // namespace
+
+bool isSet(const Json& record, std::string_view key) {
+  const Json* value = json::find(record, key);
+  if (value == nullptr || value->is_null()) return false;
+  if (value->is_boolean()) return value->get<bool>();
+  if (const auto number = json::asNumber(*value)) return *number != 0;
+  return !value->is_string() || !value->get<std::string>().empty();
+}
 
 EntrySlots& entrySlots() {
   return slots();

@@ -1,5 +1,8 @@
 #pragma once
 #include <functional>
+#include <string_view>
+
+#include "platform/json.h"
 
 // The world entry after the "join" reply: the road the player takes (new
 // player, terms not accepted, account marked for deletion, or the ordinary
@@ -33,6 +36,10 @@ void loadAndEnter();
 // The catalog audio, the forced download's flag cleared on both sides, then
 // the world's own entry.
 void enterWorld();
+
+// Whether the server set a flag of a record: true, a number other than 0,
+// or a text other than "".
+bool isSet(const Json& record, std::string_view key);
 
 // Every slot empty again (tests).
 void resetEntrySlots();
