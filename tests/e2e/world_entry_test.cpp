@@ -294,6 +294,14 @@ TEST(EnteringTheWorld, EverythingTheReplyCarriesIsMadeAndPushesThenReachTheOther
       followers,
       (std::vector<Json>{{{"action", "spawn"}, {"startMoving", true}, {"spriteId", 104}, {"evoId", 1}}}));
 
+  client.game().pushAll({{"action", "uMove"},
+                         {"userId", 44},
+                         {"x", 5},
+                         {"y", 10},
+                         {"mapId", 1},
+                         {"moveTime", 100},
+                         {"info", {{"collision", false}, {"checkDir", 2}}}});
+  ASSERT_TRUE(client.h.runUntil([&] { return Client::other()->x == 5 && !Client::other()->isMoving; }));
   client.game().pushAll({{"action", "uTurn"}, {"userId", 44}, {"direction", 3}});
   ASSERT_TRUE(client.h.runUntil([&] { return Client::other()->direction == 3; }));
   client.game().pushAll({{"action", "uHide"}, {"userId", "44"}});
