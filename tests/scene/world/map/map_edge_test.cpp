@@ -180,3 +180,14 @@ TEST_F(Edges, AFullChangeBegunWhileTheEntryIsAwaitedWaitsForItsAnswer) {
             (std::vector<std::string>{"getWildEvoPositions 2", "getMoreGameData 4", "uEnterMap",
                                       "getMoreGameData 3", "leaveMap"}));
 }
+
+TEST_F(Edges, AnEdgeUnloadUnloadsEvenAfterADoorThatKeepsMaps) {
+  d.oldMapId = 1;
+  d.transitionNum = 2;  // map 1's walk-in, whose record keeps the maps of a full change
+  ASSERT_TRUE(json::getBool(d.transitions["1"][2], "dont_unload"));
+  cross(2);
+  cross(1);
+  pump(200);
+  EXPECT_FALSE(manager().loadedMaps.contains(4));
+  EXPECT_FALSE(d.mapPos.contains(4));
+}
