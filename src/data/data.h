@@ -180,6 +180,10 @@ struct Data {
   std::map<MapId, CollisionFreeLevels> collisionLessMap;
   TileList tileList;
   std::map<MapId, std::vector<platform::PathGrid>> gridLess;  // over collisionLessMap, levels 1 to 3
+  // Tops of raised objects, all 1 when made and 0 where a top is; the
+  // follower walks them (place_map). Both are made again at the next need.
+  std::map<PlaceKey, std::shared_ptr<CollisionMatrix>> placeMap;
+  std::map<PlaceKey, platform::PathGrid> gridPlace;
   std::shared_ptr<map_manager> mapManager;
   std::shared_ptr<HeadUpDisplay> headUpDisplay;  // while the HUD is on screen
   bool firstStep = false;                        // from a map load until the player's first plain step
@@ -273,6 +277,7 @@ struct Data {
   bool removeActiveInterActionOnMove = false;  // the player's next move removes the head buttons
   bool ghostMode = false;                      // developer switch: every step of the player is free
   bool spawnBlock = false;                     // the player stands on a follower spawn block
+  bool spawnFollowerRequestSent = false;       // a summon request awaits its reply
   bool inSurfBoost = false;                    // the server's surf boost runs
 
   // The surf game's boost button while it shows: what the run keys' press and release do to it.

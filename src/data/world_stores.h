@@ -112,6 +112,20 @@ class CollisionStore {
   std::map<MapId, Levels> maps;
 };
 
+// One grid of object tops: a map, a level (1 to 3) and an elevation in tiles.
+struct PlaceKey {
+  MapId map = 0;
+  int level = 1;
+  int elevation = 1;
+  auto operator<=>(const PlaceKey&) const = default;
+};
+
+// The top tile an object marked in a grid of object tops.
+struct PlaceTile {
+  PlaceKey key{};
+  TilePos tile{};
+};
+
 // The tiles of the duel zones, per map.
 class DuelZones {
  public:

@@ -433,6 +433,7 @@ class actor : public ActorOptions,
   // ---- depth, overlays and mirrors ----
   std::optional<int> elevatedHeight;  // rows further down while standing on a raised object
   std::vector<OverlayTile> overlayTiles;
+  std::optional<PlaceTile> lastPlaceTile;  // an object's top in a grid of object tops
   std::map<std::string, std::unique_ptr<Reflection>> mirroredActors;  // on a mirror, by reflection key
   platform::Handle<actor> mirrorRef;                                  // on a reflected actor
   platform::Handle<Reflection> mirrorRefObj;

@@ -2,6 +2,7 @@
 
 #include "data/data.h"
 #include "scene/world/actor/actor.h"
+#include "scene/world/actor/place_map.h"
 #include "scene/world/map/checker.h"
 #include "scene/world/map/tile_codes.h"
 
@@ -125,4 +126,5 @@ void actor::manageCollisionMap(std::string_view mode) {
       .hidden = hidden,
       .opacity = own != nullptr ? own->alpha : 1};
   actor_tiles::manageCollisionMap(*this, who, tileModeOf(mode));
+  place_map::updatePlaceMap(*this, mode);
 }

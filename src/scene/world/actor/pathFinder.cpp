@@ -9,6 +9,7 @@
 #include "platform/console.h"
 #include "platform/path_finder.h"
 #include "scene/world/actor/actor.h"
+#include "scene/world/actor/place_map.h"
 #include "scene/world/map/map_manager.h"
 
 namespace {
@@ -31,14 +32,24 @@ const platform::PathGrid* levelGrid(const std::vector<platform::PathGrid>& grids
   return level >= 1 && index < grids.size() ? &grids[index] : nullptr;
 }
 
+// The follower on raised objects walks their tops, while a grid of them exists.
+const platform::PathGrid* placeGridFor(actor& follower, MapId mapId, int level) {
+  const platform::PathGrid* tops = place_map::gridPlace(mapId, level, follower.elevatedHeight.value_or(0));
+  if (tops == nullptr) follower.usePlaceMap = false;
+  return tops;
+}
+
 const platform::PathGrid* gridFor(MapId mapId, int level, const PathSearch& options) {
   Data& d = data();
-  const actor* mover = options.movingActor;
+  actor* mover = options.movingActor;
   if (mover != nullptr && mover->actorType == "wildMon") {
     const auto found = d.encounterGrid.find(mapKey(mapId));
     return found != d.encounterGrid.end() ? &found->second : nullptr;
   }
-  if (options.ignoreAllCollision) {
+  const bool onTops = mover != nullptr && mover->npcNum == "follower" && mover->usePlaceMap;
+  if (onTops)
+    if (const platform::PathGrid* tops = placeGridFor(*mover, mapId, level)) return tops;
+  if (onTops || options.ignoreAllCollision) {
     const auto found = d.gridLess.find(mapId);
     return found != d.gridLess.end() ? levelGrid(found->second, level) : nullptr;
   }

@@ -7,6 +7,7 @@
 
 #include "data/world_records.h"
 #include "platform/handle.h"
+#include "platform/json.h"
 #include "scene/world/actor/actor_move.h"
 #include "scene/world/map/checker.h"
 
@@ -58,12 +59,29 @@ struct PathWalk {
   bool pathRetry = false;  // the forced retry ignoring actors ran
 };
 
+// A script's walk along a numbered route of the character's route table.
+struct WaypointWalk {
+  int index = 1;  // the route's point to walk to first, from 1
+  Json routeNumber{};
+  Json routes{};  // route number -> points {x, y}
+  Json speed{};   // ms per tile; absent or "": the actor is put on the last point
+  std::function<void()> callback{};
+  Json endAction{};  // a direction 1-4, "remove", "removeForever", "pixelPerfect" or nothing
+  bool ignoreAllCollision = false;
+  bool ignoreActorCollision = false;
+  bool animation = false;
+};
+
 namespace actor_path {
 
 // Walks to the target; the callback gets true when no path was found.
 void goTo(actor& who, PathWalk walk);
 // Walks at once, or after the tile step under way.
 void nextGoTo(actor& who, const GoToRequest& request);
+// Walks the route point by point (a point without a path is skipped), then
+// applies the end action and calls back. A route that does not exist, or a
+// start past its end, applies the end action and calls back at once.
+void walkWaypoints(actor& who, WaypointWalk walk);
 // The follower's step time: its own within two tiles of the player, 20 ms
 // less for every further full tile, never below 80 ms.
 double followerStepTime(double moveTime, double distance);

@@ -469,6 +469,8 @@ void map_manager::clearAllMaps() {
   loadedMaps.clear();
   keptGroups.clear();
   data().mapPos.clear();
+  data().placeMap.clear();
+  data().gridPlace.clear();
   remove();
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "scene/world/actor/place_map.h"
 #include "scene/world/actor/step_fixture.h"
 
 namespace {
@@ -210,6 +211,74 @@ TEST_F(Paths, AStoppedWalkEndsWithoutItsCallback) {
   for (int i = 0; i < 200; ++i) frames(1);
   EXPECT_FALSE(called);
   EXPECT_LT(mover.x, 8);
+}
+
+TEST_F(Paths, ARaisedObjectMarksItsTopForTheFollowerAndFreesItAgain) {
+  actor& crate = object("crate", 6, 10);
+  boxes(crate, 1, 3);
+  crate.manageCollisionMap("set");
+  const platform::PathGrid* tops = place_map::gridPlace(1, 1, 2);
+  ASSERT_NE(tops, nullptr) << "made on first need, elevation 3 - 1";
+  EXPECT_TRUE(tops->isWalkable({6, 8}));
+  EXPECT_FALSE(tops->isWalkable({6, 10}));
+  crate.manageCollisionMap("remove");
+  EXPECT_FALSE(tops->isWalkable({6, 8}));
+
+  crate.manageCollisionMap("set");
+  actor& follower = object("follower", 6, 8, {.actorType = "follower"});
+  follower.usePlaceMap = true;
+  follower.elevatedHeight = 2;
+  EXPECT_FALSE(search(follower, {7, 8})) << "only the crate's top is walkable";
+  follower.elevatedHeight = 4;
+  EXPECT_TRUE(search(follower, {7, 8})) << "no grid at that height: every tile";
+  EXPECT_FALSE(follower.usePlaceMap);
+}
+
+TEST_F(Paths, RoutesWalkPointByPointAndEndWithTheirAction) {
+  actor& walker = draw({"", ".M"});
+  const Json routes = {{"2", Json::array({{{"x", 5}, {"y", 8}}, {{"x", 5}, {"y", 9}}})}};
+  int called = 0;
+  actor_path::walkWaypoints(
+      walker,
+      {.routeNumber = "2", .routes = routes, .speed = 100, .callback = [&] { ++called; }, .endAction = 4});
+  EXPECT_TRUE(walker.inWaypoints);
+  walkAll(walker);
+  EXPECT_EQ(called, 1);
+  EXPECT_EQ((TilePos{walker.x, walker.y}), (TilePos{5, 9}));
+  EXPECT_EQ(walker.direction, 4);
+  EXPECT_FALSE(walker.inWaypoints);
+
+  struct Case {
+    Json speed;
+    Json routeNumber;
+    int index;
+    Json endAction;
+    TilePos at;
+    bool hidden;
+    bool available;
+  };
+  const std::vector<Case> cases = {
+      {"", 2, 1, "pixelPerfect", {5, 9}, false, true},
+      {Json(), 2, 1, "removeForever", {5, 9}, true, false},
+      {100, 7, 1, "remove", {3, 8}, true, true},
+      {100, 2, 3, Json(), {3, 8}, false, true},
+  };
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    actor& mover = object("route" + std::to_string(i), 3, 8);
+    called = 0;
+    actor_path::walkWaypoints(mover, {.index = cases[i].index,
+                                      .routeNumber = cases[i].routeNumber,
+                                      .routes = routes,
+                                      .speed = cases[i].speed,
+                                      .callback = [&] { ++called; },
+                                      .endAction = cases[i].endAction});
+    EXPECT_EQ(called, 1) << "at once, case " << i;
+    EXPECT_EQ((TilePos{mover.x, mover.y}), cases[i].at) << i;
+    EXPECT_EQ(mover.hidden, cases[i].hidden) << i;
+    EXPECT_EQ(mover.available, cases[i].available) << i;
+    EXPECT_FALSE(mover.inWaypoints) << i;
+  }
+  EXPECT_TRUE(console.contains("Waypoints: no point 1 on route 7"));
 }
 
 TEST(FollowerStepTime, ShortensByTwentyMillisecondsPerFullTileBeyondTwo) {
