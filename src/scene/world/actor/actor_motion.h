@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "platform/handle.h"
+#include "platform/shapes.h"
 #include "platform/timer.h"
+#include "platform/transition.h"
 
 class actor;
 
@@ -41,6 +43,12 @@ struct ActorMotion {
   bool inSwipe = false;
   platform::ScopedTimer sequenceTimer{};  // a completion that runs on the next frame
   // ---- paths and following; stopMove ends both ----
-  bool preventLastGoToCallback = false;  // the path stops before its next step, without its callback
-  bool restartBlock = false;             // the follower's jump replay holds off its catch-up
+  bool preventLastGoToCallback = false;   // the path stops before its next step, without its callback
+  bool restartBlock = false;              // the follower's jump replay holds off its catch-up
+  platform::Handle<actor> followActor{};  // the leader this actor follows
+  int followRetryCount = 0;               // catch-ups failed since the last success
+  bool removing = false;                  // the follower's hide has begun
+  // ---- the portal ----
+  platform::Handle<platform::Image> shape{};  // the body's silhouette
+  platform::ScopedTransition shapeTransition{};
 };
