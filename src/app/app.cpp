@@ -9,6 +9,7 @@
 #include "boot/boot.h"
 #include "data/data.h"
 #include "menu/register/register_slots.h"
+#include "module/follower_swap_box.h"
 #include "module/gui/toolkit_slots.h"
 #include "module/hooks.h"
 #include "module/net/client.h"
@@ -28,6 +29,7 @@
 #include "scene/world/actor/loadActor.h"
 #include "scene/world/actor_factories.h"
 #include "scene/world/ban_timer.h"
+#include "scene/world/follower.h"
 #include "scene/world/hud/hud.h"
 #include "scene/world/idle_check.h"
 #include "scene/world/startup_entry.h"
@@ -154,6 +156,8 @@ void installSessionSlots() {
   textbox_slots::install();
   world_slots::install();
   actor_module::load();
+  follower::load();
+  follower_swap_box_module::install();
   loadActor::install();
   interactionBubbles::install();
   hud::install();

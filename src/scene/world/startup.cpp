@@ -15,6 +15,7 @@ void clearPreviousWorld() {
   const hooks::World& world = hooks::slots().world;
   d.isStartingUp = true;
   d.wildDuelSent.reset();
+  d.spawnFollowerRequestSent = false;  // its reply went with the old link
   d.rageDuelSent = false;
   d.doorCallSent.reset();
   d.startActionTriggered = false;
