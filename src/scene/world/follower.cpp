@@ -236,7 +236,7 @@ TilePos spawnPlace(actor& player) {
 }
 
 void load() {
-  hudSlots().summonFollower = [] { summonFollower(); };
+  hudSlots().summonFollower = summonFollower;
   stepSlots().summonFollower = [] { summonFollower(); };
 }
 
