@@ -301,7 +301,8 @@ TEST(EnteringTheWorld, EverythingTheReplyCarriesIsMadeAndPushesThenReachTheOther
                          {"mapId", 1},
                          {"moveTime", 100},
                          {"info", {{"collision", false}, {"checkDir", 2}}}});
-  ASSERT_TRUE(client.h.runUntil([&] { return Client::other()->x == 5 && !Client::other()->isMoving; }));
+  // A replayed step glides to its tile; the other player keeps its walk until it turns.
+  ASSERT_TRUE(client.h.runUntil([&] { return Client::other()->x == 5 && !Client::other()->enterFrameMove; }));
   client.game().pushAll({{"action", "uTurn"}, {"userId", 44}, {"direction", 3}});
   ASSERT_TRUE(client.h.runUntil([&] { return Client::other()->direction == 3; }));
   client.game().pushAll({{"action", "uHide"}, {"userId", "44"}});

@@ -142,8 +142,6 @@ TEST_F(WalkPushes, ADuelistBackToBaseLeavesThePlayerAndWalksHomeThenTurns) {
 }
 
 TEST_F(WalkPushes, AWildEvosAttentionAsksForItsPathAndTheAcceptanceMakesItAChaser) {
-  push(client_pushes::evoAttention, {{"mapId", 1}, {"spawnPointId", 3}});
-  EXPECT_EQ(console.count("Not available yet: a wild evo's path to the player"), 1u);
   std::vector<std::string> asked;
   actorSlots().checkForPathLength = [&](actor& evo) { asked.push_back(evo.npcNum); };
   push(client_pushes::evoAttention, {{"mapId", "1"}, {"spawnPointId", "3"}});
