@@ -309,4 +309,14 @@ TEST(EnteringTheWorld, EverythingTheReplyCarriesIsMadeAndPushesThenReachTheOther
   ASSERT_TRUE(client.h.runUntil([&] { return Client::other()->hidden; }));
   client.game().pushAll({{"action", "userLeft"}, {"user_id", 44}});
   ASSERT_TRUE(client.h.runUntil([&] { return Client::other() == nullptr; }));
+
+  // Closing, as the program does before it ends, leaves no actor or HUD for
+  // the end of the program to destroy.
+  closeScreens();
+  EXPECT_EQ(d.actors.player, nullptr);
+  EXPECT_EQ(d.actors.follower, nullptr);
+  EXPECT_TRUE(d.actors.multiplayer.empty());
+  EXPECT_TRUE(d.actors.healStation.empty());
+  EXPECT_TRUE(d.actors.furniture.empty());
+  EXPECT_EQ(d.headUpDisplay, nullptr);
 }

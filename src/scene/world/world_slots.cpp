@@ -48,7 +48,14 @@ void install() {
   };
 }
 
+// Everything the world made goes while the modules it uses still exist:
+// left to the end of the program, actors and the HUD would outlive them.
 void close() {
+  const hooks::World& world = hooks::slots().world;
+  hooks::call(world.removeHud);
+  hooks::call(world.clearActors);
+  hooks::call(world.removePlayerActors);
+  data().actors = Actors{};  // furniture stays through every clear, but not past the end
   clearAllMaps();
 }
 

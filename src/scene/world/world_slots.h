@@ -6,7 +6,8 @@ namespace world_slots {
 
 // Fills the slots of the map manager. Each does nothing while there is none.
 void install();
-// Clears the world's maps (at exit, while what they use is still there).
+// Removes the HUD, the actors and the maps (at exit, while what they use is
+// still there).
 void close();
 
 }  // namespace world_slots
