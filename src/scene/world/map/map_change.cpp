@@ -16,6 +16,7 @@
 #include "scene/world/actor/load_wild_mon.h"
 #include "scene/world/actor_factories.h"
 #include "scene/world/hyperloop.h"
+#include "scene/world/jail.h"
 #include "scene/world/map/checker.h"
 #include "scene/world/map/checker_occupant.h"
 #include "scene/world/map/map_manager.h"
@@ -192,8 +193,7 @@ void map_manager::houseCancelled() {
   actor* player = actor_registry::player();
   if (player == nullptr) return;
   const platform::Handle<actor> playerRef(player);
-  walk(*player, {player->x, player->y + 1}, [this, playerRef] {
-    housePopup.reset();
+  walk(*player, {player->x, player->y + 1}, [playerRef] {
     actor* owner = playerRef.get();
     actor* follower = actor_registry::of(data().actors.follower);
     if (owner == nullptr || follower == nullptr) return freePlayer();
@@ -300,7 +300,7 @@ void map_manager::enterAnswered(MapId id, const ChangeMapOptions& options, const
   Data& d = data();
   MapId target = id;
   if (const Json* ban = json::find(reply, "userBan"); ban != nullptr && ban->is_object())
-    if (const auto& jail = mapManagerSlots().jailArrival) target = jail(*this, *ban).value_or(id);
+    target = jail::arrive(*ban).value_or(id);
   if (const Json* preload = json::find(reply, "preloadList")) d.preloadSheets(*preload);
   showMapName(target);
   Json& place = localization();
@@ -333,7 +333,8 @@ void map_manager::arrive(MapId id, const ChangeMapOptions& options) {
   if (options.directArrival || d.banned || player == nullptr) {
     const std::string trigger = json::getString(json::getObject(d.playerData, "misc"), "trigger_npc", "none");
     if (trigger == "none" && !options.calledFromEvent) freePlayer();
-    if (d.banned) hooks::callSlot(mapManagerSlots().startJailScript, id);
+    // Still jailed without a new record: the stored one names the page.
+    if (d.banned && !jail::startTriggerNpc(id, d.userBan)) jail::releasePlayer();
     if (options.callback) options.callback();
     return;
   }

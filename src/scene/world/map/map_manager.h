@@ -100,11 +100,6 @@ struct MapManagerSlots {
   // its `loadAlways`: other players and wild evos stay.
   std::function<void(const Json& fresh, const Json& always)> reloadActors;
   std::function<std::shared_ptr<Menu>(HouseChooserOptions)> housePopup;
-  // A full change answered with a ban record: the player moved onto the
-  // jail tile and the jail map loaded; gives that map.
-  std::function<std::optional<MapId>(map_manager&, const Json& userBan)> jailArrival;
-  // The jail character's script once the jailed player has arrived.
-  std::function<void(MapId jail)> startJailScript;
 };
 MapManagerSlots& mapManagerSlots();
 

@@ -8,6 +8,7 @@
 #include "data/data.h"
 #include "scene/world/actor/actor.h"
 #include "scene/world/actor/actor_registry.h"
+#include "scene/world/jail.h"
 #include "scene/world/map/map_manager.h"
 #include "support/harness.h"
 #include "support/stand_in_hud.h"
@@ -261,4 +262,35 @@ TEST_F(Lift, AChoiceClosesTheDoorAndChangesASecondLaterIntoThatHouse) {
   EXPECT_EQ(place()["in_house"], 5);
   EXPECT_EQ(place()["in_house_user_id"], 1003);
   EXPECT_EQ(at(), (TilePos{15, 5})) << "stepped out of the lift";
+}
+
+TEST_F(MapChange, AJailReplyLandsThePlayerOnTheJailTileHidesTheSummonButtonAndStartsTheJailersPage) {
+  struct Start {
+    long long stateId = 0;
+    std::optional<long long> page;
+  };
+  std::optional<Start> started;
+  jail::jailSlots().startAction = [&started](const TileReference&, std::optional<long long> stateId,
+                                             std::optional<long long> page) {
+    started = Start{.stateId = stateId.value_or(0), .page = page};
+  };
+  h->servers().jailNextEntry({{"mapId", 3},
+                              {"x", 3},
+                              {"y", 4},
+                              {"direction", 1},
+                              {"layer", 5},
+                              {"triggerNpc", 51},
+                              {"camYOffset", 0},
+                              {"banCase", 2}});
+  through(1);
+  ASSERT_TRUE(h->runUntil([&] { return started.has_value(); }, 600));
+  jail::jailSlots() = {};
+  EXPECT_EQ(started->stateId, 1);
+  EXPECT_EQ(started->page, 1) << "banCase - 1";
+  EXPECT_EQ(at(), (TilePos{3, 4}));
+  EXPECT_EQ(player().mapId, 3);
+  EXPECT_TRUE(data().banned);
+  EXPECT_EQ(hud->summonAlphas.back(), 0);
+  EXPECT_TRUE(player().stop) << "the jailer's script holds the player";
+  EXPECT_EQ(manager().blackFront->alpha, 0);
 }
