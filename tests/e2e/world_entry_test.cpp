@@ -1,6 +1,7 @@
 // The world entry on the real client against the test servers: the roads
 // after the "join" reply, the start-up "uEnterMap" and its answer, and the
-// pushes that then reach the world it made.
+// pushes that then reach the world it made; the ID card asked for from
+// another player's head button.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -12,6 +13,7 @@
 #include "module/gui/class_popup.h"
 #include "module/popups/popup_terms.h"
 #include "module/textbox/textbox_slots.h"
+#include "platform/console.h"
 #include "platform/files.h"
 #include "scene/world/actor/actor_registry.h"
 #include "scene/world/ban_timer.h"
@@ -319,4 +321,27 @@ TEST(EnteringTheWorld, EverythingTheReplyCarriesIsMadeAndPushesThenReachTheOther
   EXPECT_TRUE(d.actors.healStation.empty());
   EXPECT_TRUE(d.actors.furniture.empty());
   EXPECT_EQ(d.headUpDisplay, nullptr);
+}
+
+TEST(EnteringTheWorld, TheIdButtonOverAnotherPlayerAsksForItsCardAndWithoutTheCardScreenFreesThePlayer) {
+  Client client;
+  client.game().on("getIdData", [](support::Peer& peer, const Json& request) {
+    peer.send({{"action", "getIdData"}, {"result", {{"user_id", request.value("userId", Json())}}}});
+  });
+  platform::console::Capture console;
+  ASSERT_TRUE(client.h.boot());
+  ASSERT_TRUE(client.h.runUntil([&] { return client.inWorld() && Client::other() != nullptr; }, 4000));
+  interactionBubbles::callInteractionBubbles(*Client::other(), Json::array({"id"}));
+  ASSERT_EQ(Client::other()->headButtons.size(), 1u);
+  const auto press = Client::other()->headButtons[0]->onTouch;  // the press takes the buttons away
+  press({});
+  ASSERT_TRUE(client.h.runUntil([&] { return client.sent("userBackFromMenu") == 1; }));
+  const auto asked = client.game().received("getIdData");
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0]["userId"], 44);
+  EXPECT_EQ(client.sent("userInMenu"), 1u);
+  EXPECT_TRUE(console.contains("openIdMenu: the ID card screen is not available"));
+  EXPECT_FALSE(actor_registry::player()->stop);
+  EXPECT_FALSE(actor_registry::player()->inMenu);
+  EXPECT_DOUBLE_EQ(Client::shownHud()->group->alpha, 1);
 }

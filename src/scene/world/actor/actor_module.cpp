@@ -1,6 +1,6 @@
 // What the actor module does for the world: the player's actor on every map
 // load, and the slots it fills when it is loaded (also the tick's heal
-// stations and waiting bubble).
+// stations and waiting bubble, and the head button's ID card).
 #include "data/data.h"
 #include "module/hooks.h"
 #include "module/input/emoji_block.h"
@@ -8,6 +8,7 @@
 #include "scene/world/actor/actor.h"
 #include "scene/world/actor/actor_attention.h"
 #include "scene/world/actor/actor_follow.h"
+#include "scene/world/actor/actor_id_menu.h"
 #include "scene/world/actor/actor_registry.h"
 #include "scene/world/actor/actor_sheets.h"
 #include "scene/world/actor/actor_wander.h"
@@ -163,6 +164,7 @@ void load() {
   hooks::slots().tick.healStations = healStations;
   moveSlots().startWandering = [](actor& a) { actor_wander::start(a); };
   hooks::slots().tick.waitingBubble = waitingBubble;
+  interactionBubbles::interactionSlots().openIdMenu = actor_id_menu::openIdMenu;
   bubbleWorld().playerActor = []() -> const BubbleActor* {
     const actor* player = actor_registry::player();
     return player != nullptr ? &player->bubble() : nullptr;

@@ -6,6 +6,7 @@
 #include "module/timeModule.h"
 #include "platform/console.h"
 #include "scene/world/actor/actor.h"
+#include "scene/world/actor/actor_menu_pose.h"
 #include "scene/world/hud/hud.h"
 #include "scene/world/hud/hud_input.h"
 
@@ -19,13 +20,6 @@ bool seated(const actor& player, std::string_view pose) {
 void showPose(actor& player, const std::string& sequence) {
   player.setLayeredSequence(sequence);
   player.setLayeredFrame(player.direction);
-}
-
-// A player at rest looks at the tablet, on a seat as well; a moving one keeps its pose.
-void menuPose(actor& player) {
-  player.inMenu = true;
-  if (player.isMoving || player.inJump) return;
-  showPose(player, seated(player, "7") ? "7-menu" : "6");
 }
 
 }  // namespace
@@ -42,7 +36,7 @@ void hud::openTablet(bool preventTouch, std::function<void()> callback) {
   d.pauseSpawnTimer();
   timeModule::stopTime();
   tabletButton->group->alpha = 0.7;
-  if (actor* player = hud_input::player()) menuPose(*player);
+  if (actor* player = hud_input::player()) actor_menu_pose::menuPose(*player);
   if (const auto& link = client::socket()) {
     const std::weak_ptr<hud> self = weak_from_this();
     inventoryReply =
