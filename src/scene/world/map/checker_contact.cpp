@@ -37,15 +37,6 @@ void stopPlayer(actor& player) {
   hooks::callSlot(mapManagerSlots().fadeHud, "out");
 }
 
-void askWildDuel(const actor& evo) {
-  Data& d = data();
-  d.wildDuelSent.emplace();
-  d.wildDuelSent->userId = evo.userId;
-  d.wildDuelSent->expiry = platform::timer::performWithDelay(
-      wildDuelFreshMs, [](const platform::TimerEvent&) { data().wildDuelSent.reset(); });
-  client::send({{"action", "startDuel"}, {"space", "evo"}, {"spawnPointId", idOf(evo.npcNum)}});
-}
-
 void askDoor(const actor& door) {
   Data& d = data();
   const DoorCall call{.actorId = door.npcNum, .stateId = door.stateId};
@@ -62,6 +53,7 @@ void askDoor(const actor& door) {
 struct WalkIn {
   bool elevator = false;
   platform::Handle<actor> lift{};
+  WalkInStyle style = WalkInStyle::current;
 };
 
 void finishWalkIn(const WalkIn& walk) {
@@ -90,9 +82,22 @@ TilePos followerSpot(const actor& player) {
   }
 }
 
-// The follower walks behind the player, faces the door, vanishes and steps in.
+// The follower's last step onto the player's tile: judged, or (the older
+// checker's) a plain move.
+void stepOnto(actor& follower, const actor& player, double time, WalkInStyle style,
+              std::function<void()> done) {
+  if (style == WalkInStyle::older)
+    return follower.move(player.x, player.y, {.time = time, .cb = std::move(done)});
+  hooks::callSlot(checkerSlots().moveTypeHandler, follower, TilePos{player.x, player.y}, time,
+                  stepResultRecord{.collision = false, .checkDir = 3}, std::move(done));
+}
+
+// The follower walks behind the player (the older checker's: below it, at
+// the player's pace), faces the door, vanishes and steps in.
 void followIn(actor& player, actor& follower, const WalkIn& walk) {
-  const double time = catchUpTime(follower, player);
+  const bool older = walk.style == WalkInStyle::older;
+  const double time = older ? player.moveTime : catchUpTime(follower, player);
+  const TilePos spot = older ? TilePos{player.x, player.y + 1} : followerSpot(player);
   const CheckerSlots& slots = checkerSlots();
   hooks::callSlot(slots.stopWandering, follower);
   const platform::Handle<actor> playerRef(&player);
@@ -105,23 +110,33 @@ void followIn(actor& player, actor& follower, const WalkIn& walk) {
     f->after(walkInStepMs, [followerRef](const platform::TimerEvent&) {
       if (actor* gone = followerRef.get()) gone->hide();
     });
-    hooks::callSlot(checkerSlots().moveTypeHandler, *f, TilePos{p->x, p->y}, time,
-                    stepResultRecord{.collision = false, .checkDir = 3}, [playerRef, walk] {
-                      if (actor* owner = playerRef.get())
-                        owner->after(walkInStepMs,
-                                     [walk](const platform::TimerEvent&) { finishWalkIn(walk); });
-                    });
+    stepOnto(*f, *p, time, walk.style, [playerRef, walk] {
+      if (actor* owner = playerRef.get())
+        owner->after(walkInStepMs, [walk](const platform::TimerEvent&) { finishWalkIn(walk); });
+    });
   };
   if (slots.goTo) {
-    slots.goTo(follower, followerSpot(player), time, arrived);
+    slots.goTo(follower, spot, time, arrived);
   } else {
     arrived();
   }
 }
 
-void walkIn(actor& player, const ContactStep& step, bool elevator) {
+bool isWarpAnimation(const std::string& animation) {
+  return animation == "inside" || animation == "insideGo" || animation == "stepOn" || animation == "elevator";
+}
+
+Answer warpNow(stepResultRecord& result) {
+  insideMapChange();
+  result.collision = true;
+  return Answer::now;
+}
+
+}  // namespace
+
+void walkIn(actor& player, const ContactStep& step, bool elevator, WalkInStyle style) {
   stopPlayer(player);
-  WalkIn walk{.elevator = elevator};
+  WalkIn walk{.elevator = elevator, .style = style};
   if (const auto* entries = data().tileList.entries(
           {.map = step.map, .level = step.level, .row = step.tile.y, .column = step.tile.x}))
     for (const tileEntryRecord& entry : *entries) {
@@ -149,17 +164,14 @@ void walkIn(actor& player, const ContactStep& step, bool elevator) {
   });
 }
 
-bool isWarpAnimation(const std::string& animation) {
-  return animation == "inside" || animation == "insideGo" || animation == "stepOn" || animation == "elevator";
+void askWildDuel(const actor& evo, double freshMs) {
+  Data& d = data();
+  d.wildDuelSent.emplace();
+  d.wildDuelSent->userId = evo.userId;
+  d.wildDuelSent->expiry = platform::timer::performWithDelay(
+      freshMs, [](const platform::TimerEvent&) { data().wildDuelSent.reset(); });
+  client::send({{"action", "startDuel"}, {"space", "evo"}, {"spawnPointId", idOf(evo.npcNum)}});
 }
-
-Answer warpNow(stepResultRecord& result) {
-  insideMapChange();
-  result.collision = true;
-  return Answer::now;
-}
-
-}  // namespace
 
 bool doorWarps() {
   Data& d = data();
@@ -172,7 +184,7 @@ bool doorWarps() {
 void contactEffect(actor& player, actor& blocker) {
   Data& d = data();
   if (blocker.actorType == "wildMon" && !d.wildDuelSent && !player.stop) {
-    askWildDuel(blocker);
+    askWildDuel(blocker, wildDuelFreshMs);
   } else if (blocker.activate == "onContact") {
     if (!d.startActionTriggered) startAction(&blocker);
   } else if (!blocker.specialActor.empty()) {

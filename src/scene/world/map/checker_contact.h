@@ -23,8 +23,16 @@ enum class Answer { now, goOn };
 bool doorWarps();
 // A bump into a wild evo, an actor that acts on contact or a door.
 void contactEffect(actor& player, actor& blocker);
+// "startDuel" with the evo; `wildDuelSent` names it for `freshMs`.
+void askWildDuel(const actor& evo, double freshMs);
 // An event trigger or an action box that starts its script on stepping.
 Answer stepOnTriggers(actor& player, const Occupant& occupant, const ContactStep& step);
+// How the follower joins a walk-in: today's catch-up behind the player, or
+// the older checker's walk below it at its pace with a plain last step.
+enum class WalkInStyle { current, older };
+// The player walks into the door or lift of the stepped-on tile; the
+// follower follows it in, and the map change comes after.
+void walkIn(actor& player, const ContactStep& step, bool elevator, WalkInStyle style = WalkInStyle::current);
 // A map edge, a door, a warp tile or a lift.
 Answer crossTransition(actor& player, const Json& transition, const ContactStep& step,
                        stepResultRecord& result);
