@@ -200,10 +200,7 @@ Next throughDoor(Step& s, const Json& transition, const std::string& animation) 
   if (animation == "elevator" && d.mapManager && d.mapManager->firstStart) return Next::goOn;
   if (animation == "inside" && d.firstStep && d.movement != 0 && d.movement == d.transitionDirection)
     return warp(s);
-  const int direction = static_cast<int>(json::getInt(transition, "direction"));
-  d.transitionDirection = direction;
-  d.transitionNum = static_cast<int>(json::getInt(transition, "num"));
-  d.transitionId = json::getInt(transition, "transition_id");
+  const int direction = checker::recordTransition(transition);
   if (animation != "inside" && direction == s.direction && direction == 3) {
     s.answer.hideHeadText = true;
     checker::walkIn(*s.who, {.tile = {s.x, s.y}, .map = s.map, .level = s.level, .direction = s.direction},

@@ -173,6 +173,14 @@ void askWildDuel(const actor& evo, double freshMs) {
   client::send({{"action", "startDuel"}, {"space", "evo"}, {"spawnPointId", idOf(evo.npcNum)}});
 }
 
+int recordTransition(const Json& transition) {
+  Data& d = data();
+  d.transitionDirection = static_cast<int>(json::getInt(transition, "direction"));
+  d.transitionNum = static_cast<int>(json::getInt(transition, "num"));
+  d.transitionId = json::getInt(transition, "transition_id");
+  return d.transitionDirection;
+}
+
 bool doorWarps() {
   Data& d = data();
   if (d.transitionNeed == 1) d.transitionNeed = d.movement == d.transitionDirection ? 2 : 0;
@@ -230,10 +238,7 @@ Answer crossTransition(actor& player, const Json& transition, const ContactStep&
   if (!isWarpAnimation(animation) || !d.mapManager || d.mapManager->firstStart) return Answer::goOn;
   if (animation == "inside" && d.firstStep && d.movement != 0 && d.movement == d.transitionDirection)
     return warpNow(result);
-  const int direction = static_cast<int>(json::getInt(transition, "direction"));
-  d.transitionDirection = direction;
-  d.transitionNum = static_cast<int>(json::getInt(transition, "num"));
-  d.transitionId = json::getInt(transition, "transition_id");
+  const int direction = recordTransition(transition);
   d.nextMapTransId = json::getInt(transition, "to_transition_id");
   if ((animation == "insideGo" || animation == "elevator") && direction == step.direction) {
     result.hideHeadText = true;

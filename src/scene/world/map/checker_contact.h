@@ -27,6 +27,9 @@ void contactEffect(actor& player, actor& blocker);
 void askWildDuel(const actor& evo, double freshMs);
 // An event trigger or an action box that starts its script on stepping.
 Answer stepOnTriggers(actor& player, const Occupant& occupant, const ContactStep& step);
+// The transition stepped on becomes the last one (`transitionDirection`,
+// `transitionNum`, `transitionId`); returns its direction.
+int recordTransition(const Json& transition);
 // How the follower joins a walk-in: today's catch-up behind the player, or
 // the older checker's walk below it at its pace with a plain last step.
 enum class WalkInStyle { current, older };

@@ -112,3 +112,39 @@ TEST_F(OlderChecker, TheActionKeyStartsATalkersScriptItselfAndOwnFurnitureOnlySa
   EXPECT_EQ(console.lines().back(), "callFurnitureBubbles: no furniture bubbles (back, edit) over chair");
   EXPECT_EQ(d.activeInteraction.get(), &chair);
 }
+
+TEST_F(OlderChecker, OnlyAnUpwardDoorIsWalkedIntoAndTheFollowerComesFromBelowAtThePlayersPace) {
+  manager().firstStart = false;
+  d.startOver = true;
+  const auto door = [](int id, int x, int y, int direction) {
+    return Json{
+        {"transition_id", id},    {"num", id - 899},        {"x1", x}, {"y1", y}, {"x2", x}, {"y2", y},
+        {"direction", direction}, {"animation", "insideGo"}};
+  };
+  d.transitions["1"] = Json::array({door(900, 10, 7, 3), door(901, 9, 8, 2)});
+  enter(TransitionRef{.map = 1, .index = 0}, TileEntryType::transition, 10, 7);
+  enter(TransitionRef{.map = 1, .index = 1}, TileEntryType::transition, 9, 8);
+  EXPECT_FALSE(step(9, 8, &player()).hideHeadText) << "a door to the left is no walk-in";
+  EXPECT_FALSE(player().stop);
+
+  d.actors.follower =
+      make({.npcNum = "follower", .actorType = "follower", .spriteId = 116, .x = 12, .y = 8, .mapId = 1});
+  actor& follower = *actor_registry::of(d.actors.follower);
+  player().follower = {.follower = &follower, .active = true};
+  std::vector<std::string> walks;
+  checker::checkerSlots().goTo = [&](actor&, TilePos tile, double time, std::function<void()> onArrival) {
+    walks.push_back(std::to_string(tile.x) + "," + std::to_string(tile.y) + " " +
+                    std::to_string(static_cast<int>(time)));
+    onArrival();
+  };
+  EXPECT_TRUE(step(10, 7, &player()).hideHeadText);
+  EXPECT_TRUE(player().stop);
+  wait(200);
+  EXPECT_EQ(walks, std::vector<std::string>{"10,9 200"});
+  wait(400);
+  EXPECT_EQ(follower.x, 10);
+  EXPECT_EQ(follower.y, 8) << "a plain move onto the player's tile";
+  wait(300);
+  EXPECT_EQ(warps, 1);
+  d.actors.follower.reset();
+}
