@@ -224,9 +224,11 @@ World& World::addSprite(int id, int width, int height) {
   return *this;
 }
 
-World& World::addSequence(int spriteId, const std::string& name, const std::vector<int>& frames, int time) {
-  table("catalogSprite")[key(spriteId)]["animation_sequence"].push_back(
-      {{"name", name}, {"frames", frames}, {"time", time}});
+World& World::addSequence(int spriteId, const std::string& name, const std::vector<int>& frames, int time,
+                          int loopCount) {
+  Json sequence = {{"name", name}, {"frames", frames}, {"time", time}};
+  if (loopCount > 0) sequence["loopCount"] = loopCount;
+  table("catalogSprite")[key(spriteId)]["animation_sequence"].push_back(std::move(sequence));
   return *this;
 }
 

@@ -90,8 +90,9 @@ class World {
   // A sprite of width x height frames on a 4 x 4 sheet, with boxes per frame and
   // sequences per facing (walk, "_run", "jump-", standing 5).
   World& addSprite(int id, int width, int height);
-  // One more named sequence of a sprite's frames.
-  World& addSequence(int spriteId, const std::string& name, const std::vector<int>& frames, int time = 600);
+  // One more named sequence of a sprite's frames; `loopCount` 0 plays it for ever.
+  World& addSequence(int spriteId, const std::string& name, const std::vector<int>& frames, int time = 600,
+                     int loopCount = 0);
   // A mirror's sprite: an object whose sheet, which also masks the mirror,
   // is white glass inside a dark frame.
   World& addMirrorSprite(int id, int width, int height);
@@ -120,7 +121,9 @@ class World {
   // The `freshActorData` of map 1 at a server clock record (night from
   // hour 20 to 5): characters that differ by day and night, a 3 x 2
   // trigger, a wild evo in the encounter area, a heal station placed at
-  // that time and a drop.
+  // that time, a drop, and a pushable boulder (61, at (25, 9)) with a hole
+  // (62) above it, water to its left, a push path to its right and the
+  // ledge below.
   Json freshActorData(const Json& serverClock) const;
   // The actors of the maps named, as "uEnterMap" answers them: map 1's of
   // `freshActorData`, and on map 3 the door inside the walk-in and the lift.
@@ -155,7 +158,7 @@ class World {
 // The four maps of the standard world: 1 (the outdoor start, 30 x 20), 2 east
 // of it, 4 north of 2, and 3 indoors behind doors of map 1.
 void addStandardMaps(World& world);
-// The sprites of the fixture's characters, wild evo, heal station and drop.
+// The sprites of the fixture's characters, wild evo, heal station, drop, boulder and hole.
 void addActorSprites(World& world);
 
 // The server clock record of a time stamp (seconds, UTC): {h, hours, minutes, timestamp}.

@@ -8,6 +8,8 @@ constexpr int healStationSprite = 160;
 constexpr int dropSprite = 821;
 constexpr int wildEvoSprite = 104;
 constexpr int chairItem = 500;
+constexpr int boulderSprite = 170;
+constexpr int holeSprite = 171;
 
 Json character(int id, int x, int y, int direction) {
   return {{"map_id", 1},
@@ -21,9 +23,8 @@ Json character(int id, int x, int y, int direction) {
           {"movement_data", {{"activate", "talkTo"}}}};
 }
 
-// An object of map 3 that the arrival and the lift find on their tile.
-Json houseObject(int id, int x, int y, const char* special) {
-  return {{"map_id", 3},
+Json object(int mapId, int id, int x, int y, Json movement) {
+  return {{"map_id", mapId},
           {"actor_id", id},
           {"state_id", 1},
           {"x", x},
@@ -31,7 +32,12 @@ Json houseObject(int id, int x, int y, const char* special) {
           {"direction", 1},
           {"actor_type", "object"},
           {"call_condition", "active"},
-          {"movement_data", {{"specialActor", special}}}};
+          {"movement_data", std::move(movement)}};
+}
+
+// An object of map 3 that the arrival and the lift find on their tile.
+Json houseObject(int id, int x, int y, const char* special) {
+  return object(3, id, x, y, {{"specialActor", special}});
 }
 
 bool names(const Json& maps, int id) {
@@ -48,6 +54,9 @@ void addActorSprites(World& world) {
       .addSequence(healStationSprite, "healing", {12, 13, 14, 15, 16, 12}, 600)
       .addSequence(healStationSprite, "close", {12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1}, 1200)
       .addSequence(dropSprite, "shine", {1, 2, 3, 4}, 800);
+  world.addSprite(boulderSprite, 16, 16).addSprite(holeSprite, 16, 16);
+  world.addSequence(boulderSprite, "fall_hole", {2, 3, 4}, 600, 1)
+      .addSequence(boulderSprite, "fall_water", {6, 7, 8}, 600, 1);
   world.addItem(chairItem, "Chair", "furniture");
   world.table("catalogItem")[std::to_string(chairItem)]["custom_data"] = {{"sprite_id", 101}};
 }
@@ -67,6 +76,10 @@ Json World::freshActorData(const Json& serverClock) const {
     add(11, 101, character(11, 5, 8, 1));
     add(12, 102, character(12, 14, 9, 2));
   }
+  // A boulder between a hole above, water to the left, a push path to the
+  // right and the ledge below.
+  add(61, boulderSprite, object(1, 61, 25, 9, {{"pushable", true}, {"abilityObject", "push"}}));
+  add(62, holeSprite, object(1, 62, 25, 8, {{"isHole", true}}));
   add(40, 0,
       {{"map_id", 1},
        {"actor_id", 40},
