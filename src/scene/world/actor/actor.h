@@ -340,6 +340,23 @@ class actor : public ActorOptions,
   // A dash of up to 4 free tiles ahead, then `onDone`.
   void swipe(int direction, std::function<void()> onDone = {});
 
+  // ---- pushing and shocks (actor_push.cpp, actor_ability.cpp) ----
+  // Slides this object one tile "up", "down", "left" or "right", with
+  // `repeat` until it is blocked; it may fall into a hole or water or drop
+  // down a ledge. Then `onDone`, with true when the last step was blocked.
+  void push(std::string_view direction, actor& pusher, bool repeat, std::function<void(bool blocked)> onDone);
+  // On the follower: it walks onto the player's tile while the player steps
+  // aside, strikes the object twice and starts its "onAbility" script.
+  void stonebreak(actor& object);
+  // On the follower: as stonebreak, with a shock in place of the blows.
+  void electro(actor& object);
+  // On the follower: as stonebreak with a forced walk; afterwards the player
+  // walks back and the follower wanders and follows again.
+  void pushNew(actor& object);
+  // The shock effect over the actor; the player's own follower reports it.
+  void electroShock();
+  platform::Handle<platform::Sprite> electroShockSprite;
+
   // ---- stacked furniture (actor_furniture.cpp) ----
   // The tiles of this piece's top where other pieces of its owner can stand:
   // its collision box where it stands; none for a piece that stands on another.

@@ -6,6 +6,7 @@
 #include "module/input/emoji_block.h"
 #include "module/textbox/textboxClass.h"
 #include "scene/world/actor/actor.h"
+#include "scene/world/actor/actor_ability.h"
 #include "scene/world/actor/actor_attention.h"
 #include "scene/world/actor/actor_follow.h"
 #include "scene/world/actor/actor_id_menu.h"
@@ -152,6 +153,7 @@ void load() {
   actor_path::load();
   actor_follow::load();
   actor_attention::load();
+  actor_ability::load();
   checker::checkerSlots().moveTypeHandler = [](actor& a, TilePos tile, double time,
                                                const checker::stepResultRecord& result,
                                                std::function<void()> onComplete) {
