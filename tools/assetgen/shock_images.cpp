@@ -1,6 +1,8 @@
 // The follower's electric shock: eight 48 x 64 frames in one row, two per
 // facing (down, left, up, right), bolts leaping from the body that way.
 
+#include <utility>
+
 #include "generator.h"
 #include "gui_paint.h"
 
@@ -18,17 +20,16 @@ constexpr Rgba glow{255, 250, 190, 150};
 constexpr int stepX[] = {0, -1, 0, 1};
 constexpr int stepY[] = {1, 0, -1, 0};
 
-// A zigzag from (x, y) along (dx, dy), swinging sideways by `swing` every few pixels.
+// A zigzag from (x, y) along (dx, dy), swinging sideways by `swing` every
+// four pixels: its glow first, then its core over it.
 void bolt(Canvas& c, int x, int y, int dx, int dy, int length, int swing) {
-  int side = 0;
-  for (int i = 0; i < length; ++i) {
-    if (i % 4 == 0) side = (i / 4) % 2 == 0 ? swing : -swing;
-    const int px = x + dx * i + (dx == 0 ? side : 0);
-    const int py = y + dy * i + (dy == 0 ? side : 0);
-    c.fillRect(px - 1, py - 1, 3, 3, glow);
-    c.set(px, py, yellow);
-  }
-  c.fillRect(x + dx * length - 1, y + dy * length - 1, 3, 3, paper);
+  const auto at = [&](int i) {
+    const int side = (i / 4) % 2 == 0 ? swing : -swing;
+    return std::pair{x + dx * i + (dx == 0 ? side : 0), y + dy * i + (dy == 0 ? side : 0)};
+  };
+  for (int i = 0; i < length; ++i) c.fillRect(at(i).first - 1, at(i).second - 1, 3, 3, glow);
+  for (int i = 0; i < length; ++i) c.set(at(i).first, at(i).second, yellow);
+  c.fillRect(at(length).first - 1, at(length).second - 1, 3, 3, paper);
 }
 
 Canvas shock() {

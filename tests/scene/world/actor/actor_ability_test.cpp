@@ -105,7 +105,8 @@ TEST_F(AbilitiesInTheWorld, StonebreakStrikesTwiceTowardTheObjectAndStartsItsScr
   EXPECT_FALSE(player().follower.active) << "the follower stopped following";
   ASSERT_TRUE(h.runUntil([&] { return !started.empty(); }, 600));
   EXPECT_EQ(started, std::vector<std::string>{"61:onAbility"});
-  EXPECT_EQ(sent("uSmash").size(), 1u) << "the second blow follows the first";
+  EXPECT_TRUE(h.settle([&] { return h.servers().game().received("uSmash").size() == 1; }))
+      << "the first blow, the second one 20 ms later";
   ASSERT_TRUE(h.runUntil([&] { return settled(); }, 60));
   const std::vector<Json> blows = sent("uSmash");
   ASSERT_EQ(blows.size(), 2u);
