@@ -205,8 +205,15 @@ TEST_F(Download, ASingleMapAStarterPackAnAudioFileAndAnItemSetLandWithTheirVersi
 
   const Json versions = storedVersions();
   EXPECT_EQ(versions["map"], (Json{{"1", 1}}));
-  EXPECT_EQ(versions["actor"],
-            (Json{{"101", 1}, {"102", 1}, {"103", 1}, {"104", 1}, {"150", 1}, {"160", 1}, {"821", 1}}));
+  EXPECT_EQ(versions["actor"], (Json{{"101", 1},
+                                     {"102", 1},
+                                     {"103", 1},
+                                     {"104", 1},
+                                     {"150", 1},
+                                     {"160", 1},
+                                     {"170", 1},
+                                     {"171", 1},
+                                     {"821", 1}}));
   EXPECT_EQ(versions["audio"], (Json{{"1", 1}}));
   EXPECT_EQ(versions["item"], 4);
   EXPECT_EQ(data().assetVersions, versions);

@@ -37,9 +37,12 @@ class AbilitiesInTheWorld : public EnteredWorld {
   static actor& player() { return *actor_registry::player(); }
   static actor* follower() { return actor_registry::of(data().actors.follower); }
   static TilePos tileOf(const actor& a) { return {a.x, a.y}; }
+  // The messages of an action as the client wrote them, without the link's count.
   std::vector<Json> sent(std::string_view action) {
     h.runFrames(2);
-    return h.servers().game().received(action);
+    std::vector<Json> messages = h.servers().game().received(action);
+    for (Json& message : messages) message.erase("packCount");
+    return messages;
   }
   // A one-tile object standing in the player's way.
   void block(TilePos tile) {

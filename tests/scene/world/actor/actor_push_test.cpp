@@ -33,7 +33,8 @@ class PushInTheWorld : public EnteredWorld {
 
   // How often a catalog sound has played.
   size_t played(const std::string& name) const {
-    const Json* id = json::find(json::getObject(data().audioCatalogName, name), "audio_id");
+    const Json entry = json::getObject(data().audioCatalogName, name);
+    const Json* id = json::find(entry, "audio_id");
     const std::string file = (id != nullptr ? json::asString(*id).value_or("") : "") + ".mp3";
     return static_cast<size_t>(std::ranges::count_if(audio.plays(), [&](const auto& play) {
       return std::filesystem::path(play.path).filename() == file;
@@ -54,9 +55,12 @@ class PushInTheWorld : public EnteredWorld {
     if (!h.runUntil([&] { return blocked.has_value(); }, 600)) return std::nullopt;
     return blocked;
   }
+  // The messages of an action as the client wrote them, without the link's count.
   std::vector<Json> sent(std::string_view action) {
     h.runFrames(2);
-    return h.servers().game().received(action);
+    std::vector<Json> messages = h.servers().game().received(action);
+    for (Json& message : messages) message.erase("packCount");
+    return messages;
   }
 
   platform::NullAudio audio{[](const std::string&) -> std::optional<double> { return 100; }};
