@@ -32,6 +32,7 @@
 #include "scene/world/follower.h"
 #include "scene/world/hud/hud.h"
 #include "scene/world/idle_check.h"
+#include "scene/world/script/actorAction.h"
 #include "scene/world/startup_entry.h"
 #include "scene/world/startup_roads.h"
 #include "scene/world/startup_world.h"
@@ -163,6 +164,7 @@ void installSessionSlots() {
   hud::install();
   actor_factories::install();
   ban_timer::install();
+  actorAction::install();
   startup::installRoads();
   startup::installEnter();
   register_slots::install();
