@@ -45,6 +45,7 @@ std::unique_ptr<TestServers> TestServers::start(TestServerOptions options, World
   if (!servers->listen()) return nullptr;
   servers->installGateway();
   servers->installGame();
+  servers->installScripts();
   servers->installAssets(*servers->assetLiveServer);
   servers->installAssets(*servers->assetDevServer);
   servers->installFiles();
@@ -205,6 +206,11 @@ void TestServers::installGame() {
   });
 }
 
+void TestServers::installScripts() {
+  scriptServer.install(*gameServer, json::getObject(fixture.player(), "localization")["user_id"]);
+  scriptServer.add(40, questionScript());
+}
+
 Json TestServers::friendHouses() {
   return Json::array({{{"user_id", 1002}, {"user_name", "Bo"}},
                       {{"user_id", 1003}, {"user_name", "Cy"}},
@@ -237,6 +243,7 @@ void TestServers::poll() {
   assetLiveServer->poll();
   assetDevServer->poll();
   fileServer->poll();
+  scriptServer.poll();
   while (probe->accept()) {
     // The probe only needs the connect to succeed; the link closes at once.
   }

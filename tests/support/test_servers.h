@@ -11,6 +11,7 @@
 #include "platform/tcp.h"
 #include "support/http_server.h"
 #include "support/link_server.h"
+#include "support/script_server.h"
 #include "support/world.h"
 
 // The scripted servers of a first start, with the default handlers of their
@@ -62,6 +63,8 @@ class TestServers {
   HttpServer& files() { return *fileServer; }
   int probePort() const { return probe->port(); }
   World& world() { return fixture; }
+  // The character scripts the game server runs (the fixture's trigger area 40 has one).
+  ScriptServer& scripts() { return scriptServer; }
 
   // The server clock that "keepAlive" answers carry (seconds, UTC).
   void setServerTime(long long timestamp) { timestamp_ = timestamp; }
@@ -90,6 +93,7 @@ class TestServers {
   bool listen();
   void installGateway();
   void installGame();
+  void installScripts();
   void installAssets(LinkServer& server);
   void installFiles();
   void remember(const std::string& deviceId, std::string_view serverId);
@@ -105,6 +109,7 @@ class TestServers {
   std::map<std::string, std::string> devices;  // device id to its last server id
   std::map<std::string, std::string> downloads;
   Json nextBan;
+  ScriptServer scriptServer;
   long long timestamp_ = 1767254400;  // 2026-01-01 08:00 UTC
   bool wallTime = false;
 };

@@ -89,7 +89,8 @@ Json World::freshActorData(const Json& serverClock) const {
        {"x2", 22},
        {"y2", 9},
        {"layer", 1},
-       {"event_stop", true}});
+       {"event_stop", true},
+       {"waypoints", {{"1", Json::array({{{"x", 15}, {"y", 9}}, {{"x", 16}, {"y", 9}}})}}}});
   return {
       {"actorList", actors},
       {"eventList", {{"1", events}}},
