@@ -340,7 +340,7 @@ class actor : public ActorOptions,
   // A dash of up to 4 free tiles ahead, then `onDone`.
   void swipe(int direction, std::function<void()> onDone = {});
 
-  // ---- pushing and shocks (actor_push.cpp, actor_ability.cpp) ----
+  // ---- pushing and shocks (actor_push.cpp, actor_stonebreak.cpp) ----
   // Slides this object one tile "up", "down", "left" or "right", with
   // `repeat` until it is blocked; it may fall into a hole or water or drop
   // down a ledge. Then `onDone`, with true when the last step was blocked.

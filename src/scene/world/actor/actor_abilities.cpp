@@ -150,9 +150,9 @@ void cut(actor& cutter, actor& object, std::function<void()> done) {
   cutter.smash(cutter.direction, SmashRole::offender, hideThen(object, std::move(done)));
 }
 
-std::optional<TilePos> stepAsideTile(actor& player) {
+std::optional<TilePos> stepAsideTile(actor& player, std::optional<int> facing) {
   const TilePos at{player.x, player.y};
-  const TilePos behind = directions::ahead(at, directions::opposite(player.direction));
+  const TilePos behind = directions::ahead(at, directions::opposite(facing.value_or(player.direction)));
   if (isFree(player, behind)) return behind;
   for (const int side : asideOrder)
     if (const TilePos tile = directions::ahead(at, side); isFree(player, tile)) return tile;

@@ -26,7 +26,8 @@ void dig(actor& object, actor& digger, std::function<void()> done, bool animated
 void cut(actor& cutter, actor& object, std::function<void()> done);
 
 // Where the player steps aside to: the tile behind it when free, else the
-// first free of above, right, below and left; nothing when none is.
-std::optional<TilePos> stepAsideTile(actor& player);
+// first free of above, right, below and left; nothing when none is. Behind
+// is seen from `facing`, by default the player's own.
+std::optional<TilePos> stepAsideTile(actor& player, std::optional<int> facing = std::nullopt);
 
 }  // namespace actor_abilities

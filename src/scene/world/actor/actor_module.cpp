@@ -6,12 +6,12 @@
 #include "module/input/emoji_block.h"
 #include "module/textbox/textboxClass.h"
 #include "scene/world/actor/actor.h"
-#include "scene/world/actor/actor_ability.h"
 #include "scene/world/actor/actor_attention.h"
 #include "scene/world/actor/actor_follow.h"
 #include "scene/world/actor/actor_id_menu.h"
 #include "scene/world/actor/actor_registry.h"
 #include "scene/world/actor/actor_sheets.h"
+#include "scene/world/actor/actor_stonebreak.h"
 #include "scene/world/actor/actor_wander.h"
 #include "scene/world/actor/pathFinder.h"
 #include "scene/world/map/checker.h"
@@ -153,7 +153,7 @@ void load() {
   actor_path::load();
   actor_follow::load();
   actor_attention::load();
-  actor_ability::load();
+  actor_stonebreak::load();
   checker::checkerSlots().moveTypeHandler = [](actor& a, TilePos tile, double time,
                                                const checker::stepResultRecord& result,
                                                std::function<void()> onComplete) {

@@ -1,9 +1,9 @@
-// The follower's field abilities on an object: it walks onto the player's
-// tile while the player steps aside, then breaks the object or shocks it
-// and the object's script starts; and the shock effect itself.
-#include "scene/world/actor/actor_ability.h"
+// Stone breaking and the shock on an object: the follower walks onto the
+// player's tile while the player steps aside as for the field abilities,
+// then strikes or shocks the object and its script starts; and the shock
+// effect itself.
+#include "scene/world/actor/actor_stonebreak.h"
 
-#include <array>
 #include <optional>
 #include <string>
 #include <utility>
@@ -13,13 +13,12 @@
 #include "module/net/client.h"
 #include "module/sound/music.h"
 #include "scene/world/actor/actor.h"
+#include "scene/world/actor/actor_abilities.h"
 #include "scene/world/actor/actor_follow.h"
 #include "scene/world/actor/actor_registry.h"
 #include "scene/world/actor/actor_wander.h"
-#include "scene/world/actor/directions.h"
 #include "scene/world/actor/interactionBubbles.h"
 #include "scene/world/actor/pathFinder.h"
-#include "scene/world/map/checker.h"
 
 namespace {
 
@@ -66,24 +65,6 @@ void walk(actor& walker, TilePos target, bool force, std::function<void()> then)
                                         .force = force,
                                         .animation = true},
                             .ignoreActorCollision = !force});
-}
-
-// A probe: no contact effect fires and the down block stays as it is.
-bool isFree(actor& player, TilePos tile) {
-  return checker::checkTile(tile.x, tile.y, player, std::nullopt, checker::Mode::noDownBlock, 0, true)
-             .collision == false;
-}
-
-// The tile behind the player, seen from the object it faced; else the first
-// free one above, right, below and left of it; else its own.
-TilePos asideTile(actor& player, int facing) {
-  const TilePos at{player.x, player.y};
-  const std::array<TilePos, 5> candidates = {directions::ahead(at, directions::opposite(facing)),
-                                             directions::ahead(at, 3), directions::ahead(at, 4),
-                                             directions::ahead(at, 1), directions::ahead(at, 2)};
-  for (const TilePos& tile : candidates)
-    if (isFree(player, tile)) return tile;
-  return at;
 }
 
 void startScript(const Handle<actor>& object) {
@@ -139,8 +120,7 @@ void useAbility(actor& f, actor& object, Ability ability) {
       if (actor* ready = self.get()) strike(*ready, target, ability, facing, home);
     });
   });
-  const TilePos aside = asideTile(*player, facing);
-  if (aside.x != home.x || aside.y != home.y) walk(*player, aside, false, {});
+  if (const auto aside = actor_abilities::stepAsideTile(*player, facing)) walk(*player, *aside, false, {});
 }
 
 }  // namespace
@@ -181,7 +161,7 @@ void actor::electroShock() {
                 {"evoUserId", userId}});
 }
 
-void actor_ability::load() {
+void actor_stonebreak::load() {
   actorSlots().electroShock = [](actor& a) { a.electroShock(); };
   interactionBubbles::InteractionSlots& slots = interactionBubbles::interactionSlots();
   slots.stonebreak = [](actor& object) {

@@ -1,7 +1,7 @@
-// The follower's abilities on the fixture's boulder in the entered world,
-// the real client against the test servers: it walks onto the player's tile
-// while the player steps aside, strikes or shocks, and the boulder's script
-// starts; the shock effect and its report.
+// The follower's stone breaking and shock on the fixture's boulder in the
+// entered world, the real client against the test servers: it walks onto the
+// player's tile while the player steps aside, strikes or shocks, and the
+// boulder's script starts; the shock effect and its report.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -17,7 +17,7 @@
 
 namespace {
 
-class AbilitiesInTheWorld : public EnteredWorld {
+class StonebreakInTheWorld : public EnteredWorld {
  protected:
   void SetUp() override {
     EnteredWorld::SetUp();
@@ -73,7 +73,7 @@ struct AsideCase {
 
 }  // namespace
 
-TEST_F(AbilitiesInTheWorld, ThePlayerStepsBehindItselfOrToTheFirstFreeSideAndTheFollowerTakesItsTile) {
+TEST_F(StonebreakInTheWorld, ThePlayerStepsBehindItselfOrToTheFirstFreeSideAndTheFollowerTakesItsTile) {
   const AsideCase cases[] = {
       {"facing down: up", 1, {}, {10, 7}},
       {"facing left: right", 2, {}, {11, 8}},
@@ -102,7 +102,7 @@ TEST_F(AbilitiesInTheWorld, ThePlayerStepsBehindItselfOrToTheFirstFreeSideAndThe
   }
 }
 
-TEST_F(AbilitiesInTheWorld, StonebreakStrikesTwiceTowardTheObjectAndStartsItsScriptAtTheFirstBlow) {
+TEST_F(StonebreakInTheWorld, StonebreakStrikesTwiceTowardTheObjectAndStartsItsScriptAtTheFirstBlow) {
   boulder().lastCheckDirection = 4;
   interactionBubbles::interactionSlots().stonebreak(boulder());
   EXPECT_FALSE(player().follower.active) << "the follower stopped following";
@@ -123,7 +123,7 @@ TEST_F(AbilitiesInTheWorld, StonebreakStrikesTwiceTowardTheObjectAndStartsItsScr
   EXPECT_FALSE(player().follower.active) << "following waits for the script";
 }
 
-TEST_F(AbilitiesInTheWorld, ElectroShocksInPlaceOfTheBlowsAndReportsTheShock) {
+TEST_F(StonebreakInTheWorld, ElectroShocksInPlaceOfTheBlowsAndReportsTheShock) {
   boulder().lastCheckDirection = 1;
   interactionBubbles::interactionSlots().electro(boulder());
   ASSERT_TRUE(h.runUntil([&] { return !started.empty(); }, 600));
@@ -143,7 +143,7 @@ TEST_F(AbilitiesInTheWorld, ElectroShocksInPlaceOfTheBlowsAndReportsTheShock) {
   EXPECT_TRUE(sent("uSmash").empty());
 }
 
-TEST_F(AbilitiesInTheWorld, PushNewWalksThePlayerBackAndTheFollowerFollowsAgain) {
+TEST_F(StonebreakInTheWorld, PushNewWalksThePlayerBackAndTheFollowerFollowsAgain) {
   boulder().lastCheckDirection = 2;
   follower()->pushNew(boulder());
   ASSERT_TRUE(h.runUntil([&] { return player().follower.active; }, 600));
@@ -154,7 +154,7 @@ TEST_F(AbilitiesInTheWorld, PushNewWalksThePlayerBackAndTheFollowerFollowsAgain)
   EXPECT_EQ(started, std::vector<std::string>{"61:onAbility"});
 }
 
-TEST_F(AbilitiesInTheWorld, AnotherPlayersFollowerShowsTheShockItIsPushedWithoutReportingIt) {
+TEST_F(StonebreakInTheWorld, AnotherPlayersFollowerShowsTheShockItIsPushedWithoutReportingIt) {
   h.servers().game().pushAll(
       {{"action", "userJoin"},
        {"user",
