@@ -14,6 +14,7 @@
 #include "module/hooks.h"
 #include "module/net/client.h"
 #include "module/net/gateway_manager.h"
+#include "module/popups/house_popup.h"
 #include "module/sound/music.h"
 #include "module/textbox/textbox_slots.h"
 #include "platform/console.h"
@@ -159,6 +160,7 @@ void installSessionSlots() {
   actor_module::load();
   follower::load();
   follower_swap_box_module::install();
+  house_popup_module::install();
   loadActor::install();
   interactionBubbles::install();
   hud::install();

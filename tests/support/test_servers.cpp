@@ -211,10 +211,17 @@ void TestServers::installScripts() {
   scriptServer.add(40, questionScript());
 }
 
+// The friends' contact records carry their avatars: a grown-up, a child and
+// a senior, who stand at different heights in the house chooser's frames.
 Json TestServers::friendHouses() {
-  return Json::array({{{"user_id", 1002}, {"user_name", "Bo"}},
-                      {{"user_id", 1003}, {"user_name", "Cy"}},
-                      {{"user_id", 1004}, {"user_name", "Dee"}}});
+  const auto contact = [](int userId, const char* name, const char* gender, int bodyType, int skin) {
+    return Json{{"user_id", userId},     {"user_name", name},    {"gender", gender},
+                {"body_type", bodyType}, {"skin_color", skin},   {"mimic", 2},
+                {"eye_color_left", 3},   {"eye_color_right", 3}, {"hair", 301},
+                {"hair_color", "brown"}, {"clothes", 302},       {"accessoires", Json::array()}};
+  };
+  return Json::array({contact(1002, "Bo", "female", 1, 3), contact(1003, "Cy", "male", 5, 2),
+                      contact(1004, "Dee", "female", 6, 5)});
 }
 
 void TestServers::installAssets(LinkServer& server) {

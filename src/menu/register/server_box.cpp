@@ -4,9 +4,9 @@
 
 #include "data/data.h"
 #include "menu/register/pannel_server_list.h"
+#include "module/gui/list_row.h"
 #include "module/gui/widget.h"
 #include "module/pixelFont/pixel_font_box.h"
-#include "module/sound/sound_service.h"
 #include "module/text_color.h"
 #include "platform/files.h"
 #include "platform/utf8.h"
@@ -102,22 +102,8 @@ void server_box::build(::scrollView& parent) {
 // The back panel takes the row's touches: a vertical drag goes on to the
 // scroll view, a release chooses the row.
 void server_box::makeTouchArea(::scrollView& parent) {
-  platform::Handle<::scrollView> scroll(&parent);
-  backPanel = class_box::create({.width = width,
-                                 .height = height,
-                                 .sheetImageName = "mon_box_sheet",
-                                 .onMoved =
-                                     [scroll](const platform::TouchEvent& event, bool) {
-                                       if (::scrollView* view = scroll.get()) view->takeFocusOnDrag(event);
-                                     },
-                                 .onEnded =
-                                     [this](const platform::TouchEvent&) {
-                                       sound_service::playSound("tap");
-                                       widget::invoke(onTouch);
-                                     },
-                                 .noSelector = true,
-                                 .blockTouchBehind = true},
-                                group.get());
+  backPanel = list_row::makePanel(
+      width, height, "mon_box_sheet", parent, [this] { widget::invoke(onTouch); }, group.get());
 }
 
 void server_box::makeId() {

@@ -172,6 +172,7 @@ void map_manager::chooseHouse(long long house, MapId target) {
 
 void map_manager::houseChosen(const WorldActor* chosenDoor, long long house, MapId target,
                               const Json& owner) {
+  housePopup.reset();  // the chooser has closed itself
   if (const auto* door = dynamic_cast<const actor*>(chosenDoor))
     client::send({{"action", "manageDoor"},
                   {"space", "actor"},
@@ -182,7 +183,6 @@ void map_manager::houseChosen(const WorldActor* chosenDoor, long long house, Map
   data().timers.list.push_back(platform::timer::performWithDelay(
       doorCloseMs,
       [this, house, target, owner](const platform::TimerEvent&) {
-        housePopup.reset();
         changeMap(target, {.toHouse = house, .toHouseUserId = owner, .inOutChange = true});
       },
       {.owner = innerGroup.get()}));
@@ -190,6 +190,7 @@ void map_manager::houseChosen(const WorldActor* chosenDoor, long long house, Map
 
 // The player steps back out of the lift, the follower beside it, and is freed.
 void map_manager::houseCancelled() {
+  housePopup.reset();
   actor* player = actor_registry::player();
   if (player == nullptr) return;
   const platform::Handle<actor> playerRef(player);

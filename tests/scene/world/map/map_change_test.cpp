@@ -11,6 +11,7 @@
 #include "scene/world/jail.h"
 #include "scene/world/map/map_manager.h"
 #include "support/harness.h"
+#include "support/hook_recorder.h"
 #include "support/stand_in_hud.h"
 #include "support/world_entry.h"
 
@@ -222,13 +223,16 @@ class Lift : public MapChange {
     enter({.map = 3, .x = 8, .y = 2});
     mapManagerSlots().housePopup = [this](HouseChooserOptions options) -> std::shared_ptr<Menu> {
       chooser = std::move(options);
-      return nullptr;
+      const auto shown = std::make_shared<support::RecordedMenu>("house chooser");
+      held = shown;
+      return shown;
     };
     sent(exchange);
     through(2);
     ASSERT_TRUE(h->runUntil([&] { return chooser.has_value(); }, 300));
   }
   std::optional<HouseChooserOptions> chooser;
+  std::weak_ptr<Menu> held;  // the chooser while the manager holds it
 };
 
 TEST_F(Lift, OffersTheFriendsHousesInTheRepliesOrderAndACancelStepsTheLiftBackOut) {
@@ -237,7 +241,9 @@ TEST_F(Lift, OffersTheFriendsHousesInTheRepliesOrderAndACancelStepsTheLiftBackOu
   ASSERT_EQ(chooser->contacts.size(), 2u);
   EXPECT_EQ(chooser->contacts[0]["user_id"], 1003);
   EXPECT_EQ(chooser->contacts[1]["user_id"], 1002);
+  EXPECT_EQ(manager().housePopup, held.lock());
   chooser->onCancel();
+  EXPECT_TRUE(held.expired()) << "the manager lets go of the closed chooser";
   arrive(3);
   EXPECT_EQ(at(), (TilePos{8, 3}));
   EXPECT_EQ(sent(exchange), std::vector<std::string>{"uGetFriendHouses"});
@@ -245,6 +251,7 @@ TEST_F(Lift, OffersTheFriendsHousesInTheRepliesOrderAndACancelStepsTheLiftBackOu
 
 TEST_F(Lift, AChoiceClosesTheDoorAndChangesASecondLaterIntoThatHouse) {
   chooser->onSelect(1003);
+  EXPECT_TRUE(held.expired()) << "the manager lets go of the closed chooser";
   h->runFrames(3);
   EXPECT_EQ(last("manageDoor"), (Json{{"action", "manageDoor"},
                                       {"space", "actor"},
