@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "data/data.h"
+#include "module/pixelFont/call_fonts.h"
 #include "module/popups/house_popup.h"
 #include "platform/runtime.h"
 #include "scene/world/actor/actor.h"
@@ -33,6 +34,7 @@ class LiftChooser : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(h.ready());
+    call_fonts::load();  // the client's toolkit loads them
     actor_module::load();
     const Json bundle = h.servers().world().actorsOfMaps({3}, h.servers().currentTime());
     entry.emplace(
@@ -45,6 +47,7 @@ class LiftChooser : public testing::Test {
     player().playerMovement();
     data().movement = Data::movementStop;
     ASSERT_TRUE(h.runUntil([&] { return chooser() != nullptr; }, 300)) << "the lift opens the chooser";
+    h.runFrames(2);  // shown
   }
   void TearDown() override {
     data().headUpDisplay.reset();

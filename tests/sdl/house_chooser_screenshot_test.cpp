@@ -5,9 +5,11 @@
 // set) for a person to look at, and checked at chosen pixels.
 #include <filesystem>
 
+#include "module/pixelFont/call_fonts.h"
 #include "module/popups/house_popup.h"
 #include "scene/world/actor/actor.h"
 #include "scene/world/actor/actor_registry.h"
+#include "support/stand_in_hud.h"
 #include "world_shot_fixture.h"
 
 namespace {
@@ -21,16 +23,23 @@ class HouseChooserShot : public WorldShotScene {
     start["x"] = 8;
     start["y"] = 3;
     start["direction"] = 3;
+    call_fonts::load();  // the client's toolkit loads them
     actor_module::load();
     ASSERT_NO_FATAL_FAILURE(
         enterWorld({.createPlayer = support::createRealPlayer,
                     .freshActorData = h.servers().world().actorsOfMaps({3}, h.servers().currentTime())}));
     house_popup_module::install();
+    data().headUpDisplay = hud;
+  }
+  void TearDown() override {
+    data().headUpDisplay.reset();
+    WorldShotScene::TearDown();
   }
 
   std::shared_ptr<house_popup> chooser() const {
     return std::dynamic_pointer_cast<house_popup>(data().mapManager->housePopup);
   }
+  std::shared_ptr<support::StandInHud> hud = std::make_shared<support::StandInHud>();
   int sum(Rgb colour) const { return colour.r + colour.g + colour.b; }
   // Pixels of the object's box that differ from the colour.
   int differing(const platform::DisplayObject& object, Rgb from) const {
@@ -46,7 +55,7 @@ class HouseChooserShot : public WorldShotScene {
 
 TEST_F(HouseChooserShot, TheLiftShowsTheBoxWithTheOwnHomeAndTheFriendsOverTheDarkenedHouse) {
   capture("house_before_the_lift", 10);
-  const Rgb corner = pixel(10, 10);
+  const Rgb floor = pixel(100, 250);  // the house's floor, beside the box
   data().movement = 3;
   actor_registry::player()->playerMovement();
   data().movement = Data::movementStop;
@@ -56,7 +65,8 @@ TEST_F(HouseChooserShot, TheLiftShowsTheBoxWithTheOwnHomeAndTheFriendsOverTheDar
   std::filesystem::create_directories(shots);
   capture("house_chooser", 20, "VEXMORA_WORLD_SHOTS", shots);
 
-  EXPECT_LT(sum(pixel(10, 10)), sum(corner) / 3) << "the backdrop darkens the world";
+  ASSERT_GT(sum(floor), 0);
+  EXPECT_LT(sum(pixel(100, 250)), sum(floor) / 3) << "the backdrop darkens the world";
   ASSERT_EQ(shown->userBox.size(), 2u);
   for (const house_box* row :
        {shown->homeBox.get(), shown->userBox.at("1003").get(), shown->userBox.at("1002").get()}) {

@@ -10,6 +10,7 @@ constexpr int wildEvoSprite = 104;
 constexpr int chairItem = 500;
 constexpr int boulderSprite = 170;
 constexpr int holeSprite = 171;
+constexpr int liftSprite = 822;  // its collision box on the wall above, so the player walks in
 
 Json character(int id, int x, int y, int direction) {
   return {{"map_id", 1},
@@ -57,6 +58,9 @@ void addActorSprites(World& world) {
   world.addSprite(boulderSprite, 16, 16).addSprite(holeSprite, 16, 16);
   world.addSequence(boulderSprite, "fall_hole", {2, 3, 4}, 600, 1)
       .addSequence(boulderSprite, "fall_water", {6, 7, 8}, 600, 1);
+  world.addSprite(liftSprite, 16, 16);
+  for (Json& frame : world.table("catalogSprite")[std::to_string(liftSprite)]["box_coordinates"])
+    frame["c"] = {{"x1", 1}, {"x2", 1}, {"y1", 2}, {"y2", 2}};
   world.addItem(chairItem, "Chair", "furniture");
   world.table("catalogItem")[std::to_string(chairItem)]["custom_data"] = {{"sprite_id", 101}};
 }
@@ -121,7 +125,7 @@ Json World::actorsOfMaps(const Json& maps, const Json& serverClock) const {
   if (names(maps, 3)) {
     bundle["eventList"]["3"] = {{"51", houseObject(51, 7, 8, "door")}, {"52", houseObject(52, 8, 2, "lift")}};
     bundle["actorList"]["51"] = {{"sprite_id", dropSprite}};
-    bundle["actorList"]["52"] = {{"sprite_id", dropSprite}};
+    bundle["actorList"]["52"] = {{"sprite_id", liftSprite}};
   }
   return bundle;
 }

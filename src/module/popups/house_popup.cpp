@@ -35,7 +35,8 @@ Json ownRecord() {
 }
 
 Json ownUserId() {
-  const Json* id = json::find(json::getObject(data().playerData, "localization"), "user_id");
+  const Json place = json::getObject(data().playerData, "localization");
+  const Json* id = json::find(place, "user_id");
   return id != nullptr ? *id : Json();
 }
 

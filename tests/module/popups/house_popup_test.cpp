@@ -37,6 +37,7 @@ class HousePopupTest : public ScreenTest {
         mapManagerSlots().housePopup({.contacts = std::move(contacts),
                                       .onSelect = [this](const Json& id) { chosen.push_back(id); },
                                       .onCancel = note("cancel")});
+    frames(2);  // shown, the list measured
     return std::dynamic_pointer_cast<house_popup>(menu);
   }
   void escape() {
@@ -106,14 +107,13 @@ TEST_F(HousePopupTest, AChoiceHandsBackThatUserIdOnceAndRemovesTheChooser) {
   for (const std::string& row : {std::string("home"), std::string("1003")}) {
     SCOPED_TRACE(row);
     chosen.clear();
-    const size_t before = stage.numChildren();
     const auto popup = open(Json::array({contact(1002, "Bo", 1), contact(1003, "Cy", 1)}));
+    const platform::Handle<platform::Group> backdrop = popup->touchBlocker->group;
+    const platform::Handle<platform::Group> own = popup->group;
     const platform::Point at = centreOf(row == "home" ? *popup->homeBox : *popup->userBox.at(row));
     tap(at.x, at.y);
     EXPECT_EQ(chosen, std::vector<Json>{row == "home" ? Json(1001) : Json(1003)});
-    EXPECT_EQ(popup->group, nullptr);
-    EXPECT_EQ(popup->touchBlocker, nullptr);
-    EXPECT_EQ(stage.numChildren(), before) << "everything the chooser made is gone";
+    EXPECT_TRUE(backdrop.expired() && own.expired()) << "everything the chooser made is gone";
     tap(at.x, at.y);
     escape();
     EXPECT_EQ(chosen.size(), 1u);
@@ -133,7 +133,6 @@ TEST_F(HousePopupTest, AVerticalDragOfMoreThanTenUnitsFromARowScrollsTheListAndC
     Json friends = Json::array();
     for (int id = 1002; id < 1008; ++id) friends.push_back(contact(id, "Friend", 1));
     const auto popup = open(friends);
-    frames(2);  // the list measures its content
     const platform::Point at = centreOf(*popup->userBox.at("1002"));
     touch(platform::TouchPhase::Began, at.x, at.y);
     touch(platform::TouchPhase::Moved, at.x, at.y - c.handOver);
@@ -156,10 +155,11 @@ TEST_F(HousePopupTest, EscapeAndATapBesideTheBoxEachCancelExactlyOnce) {
   for (const bool byKey : {true, false}) {
     SCOPED_TRACE(byKey ? "escape" : "tap beside");
     log.clear();
-    const size_t before = stage.numChildren();
     const auto popup = open(Json::array({contact(1002, "Bo", 1)}));
+    const platform::Handle<platform::Group> backdrop = popup->touchBlocker->group;
+    const platform::Handle<platform::Group> own = popup->group;
     key(platform::KeyPhase::Down, "escape");
-    tap(240, 160);  // on the box
+    tap(240, 143);  // on the box, between the friends' title and the first row
     EXPECT_EQ(cancels(), 0) << "neither a key press nor a tap on the box";
     if (byKey) {
       key(platform::KeyPhase::Up, "escape");
@@ -167,8 +167,7 @@ TEST_F(HousePopupTest, EscapeAndATapBesideTheBoxEachCancelExactlyOnce) {
       tap(20, 20);
     }
     EXPECT_EQ(cancels(), 1);
-    EXPECT_EQ(popup->group, nullptr);
-    EXPECT_EQ(stage.numChildren(), before);
+    EXPECT_TRUE(backdrop.expired() && own.expired());
     escape();
     tap(20, 20);
     EXPECT_EQ(cancels(), 1);
