@@ -213,7 +213,8 @@ TEST_F(Download, ASingleMapAStarterPackAnAudioFileAndAnItemSetLandWithTheirVersi
                                      {"160", 1},
                                      {"170", 1},
                                      {"171", 1},
-                                     {"821", 1}}));
+                                     {"821", 1},
+                                     {"822", 1}}));
   EXPECT_EQ(versions["audio"], (Json{{"1", 1}}));
   EXPECT_EQ(versions["item"], 4);
   EXPECT_EQ(data().assetVersions, versions);
