@@ -37,6 +37,7 @@
 #include "scene/world/startup_entry.h"
 #include "scene/world/startup_roads.h"
 #include "scene/world/startup_world.h"
+#include "scene/world/surf_game.h"
 #include "scene/world/world_slots.h"
 
 namespace {
@@ -159,6 +160,7 @@ void installSessionSlots() {
   world_slots::install();
   actor_module::load();
   follower::load();
+  surf_game::load();
   follower_swap_box_module::install();
   house_popup_module::install();
   loadActor::install();

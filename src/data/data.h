@@ -279,6 +279,7 @@ struct Data {
   bool spawnBlock = false;                     // the player stands on a follower spawn block
   bool spawnFollowerRequestSent = false;       // a summon request awaits its reply
   bool inSurfBoost = false;                    // the server's surf boost runs
+  int fishCollected = 0;                       // the fish of the surf game's current run, 0 to 25
 
   // The surf game's boost button while it shows: what the run keys' press and release do to it.
   struct BoostButton {

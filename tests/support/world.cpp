@@ -170,6 +170,8 @@ World World::standard() {
   useGeneratedAudio(world);
   world.addSprite(101, 32, 32).addSprite(102, 32, 32).addSprite(103, 32, 32);
   world.addMirrorSprite(150, 32, 48);
+  // The surf boards of colours 1 to 4.
+  world.addSprite(572, 48, 48).addSprite(949, 48, 48).addSprite(950, 48, 48).addSprite(951, 48, 48);
   addActorSprites(world);
   world.table("catalogState")["1"] = {{"state_id", 1}, {"state_name", localized("Poisoned")}};
   world.table("catalogAbility")["1"] = {{"ability_id", 1}, {"ability_name", localized("Static")}};

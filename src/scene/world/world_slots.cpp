@@ -52,6 +52,7 @@ void install() {
 // left to the end of the program, actors and the HUD would outlive them.
 void close() {
   const hooks::World& world = hooks::slots().world;
+  hooks::call(world.removeSurfButtons);
   hooks::call(world.removeHud);
   hooks::call(world.clearActors);
   hooks::call(world.removePlayerActors);

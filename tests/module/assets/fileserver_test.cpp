@@ -213,8 +213,12 @@ TEST_F(Download, ASingleMapAStarterPackAnAudioFileAndAnItemSetLandWithTheirVersi
                                      {"160", 1},
                                      {"170", 1},
                                      {"171", 1},
+                                     {"572", 1},
                                      {"821", 1},
-                                     {"822", 1}}));
+                                     {"822", 1},
+                                     {"949", 1},
+                                     {"950", 1},
+                                     {"951", 1}}));
   EXPECT_EQ(versions["audio"], (Json{{"1", 1}}));
   EXPECT_EQ(versions["item"], 4);
   EXPECT_EQ(data().assetVersions, versions);

@@ -109,6 +109,10 @@ bool isFollower(const actor& a) {
 
 }  // namespace
 
+std::vector<SpriteSequence> actor::catalogSequences(const Json& entry) {
+  return ::catalogSequences(entry);
+}
+
 ActorSlots& actorSlots() {
   static ActorSlots slots;
   return slots;

@@ -369,6 +369,8 @@ class actor : public ActorOptions,
   // `keepStack`, the pieces on it let go of it too.
   void resetFur(bool keepStack);
 
+  // The frame sequences of a sprite catalog entry; those without frames are left out.
+  static std::vector<platform::SpriteSequence> catalogSequences(const Json& entry);
   // A sheet frame's boxes from the catalog entry; nothing when it has none for that frame.
   std::optional<FrameBoxes> frameBoxes(int frame) const;
   // A sheet frame's boxes become the actor's; false when the entry has none.
@@ -434,6 +436,8 @@ class actor : public ActorOptions,
   platform::Handle<platform::Sprite> grassSpriteFront;
   platform::Handle<platform::Sprite> grassSpriteMon;
   platform::Handle<platform::Sprite> waterWalkSprite;
+  // The away animation over the head.
+  platform::Handle<platform::Sprite> afkSprite;
   platform::Handle<platform::Rect> mirrorBody;  // a mirror's tinted surface
   std::optional<platform::Mask> mirrorMask;
   platform::Handle<platform::Container> mirrorContainer;

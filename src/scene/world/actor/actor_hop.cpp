@@ -11,6 +11,7 @@
 #include "scene/world/actor/actor.h"
 #include "scene/world/actor/actor_move.h"
 #include "scene/world/actor/actor_registry.h"
+#include "scene/world/actor/directions.h"
 #include "scene/world/map/map_manager.h"
 
 namespace {
@@ -117,10 +118,10 @@ void actor_move::offsetOnBoard(actor& a, int direction) {
 }
 
 void actor_move::playSurfBoost(actor& a, int direction) {
-  static constexpr int behind[] = {3, 4, 1, 2};
   platform::Sprite* boost = a.surfBoostSprite.get();
-  if (boost == nullptr || direction < 1 || direction > 4) return;
-  boost->setSequence(std::to_string(behind[direction - 1]) + "_loop");
+  // Until its start has played, the wake keeps the direction it started in.
+  if (boost == nullptr || !a.surfBoostInLoop || direction < 1 || direction > 4) return;
+  boost->setSequence(std::to_string(directions::opposite(direction)) + "_loop");
   boost->play();
 }
 

@@ -9,9 +9,11 @@
 #include "scene/world/actor/actor_attention.h"
 #include "scene/world/actor/actor_follow.h"
 #include "scene/world/actor/actor_id_menu.h"
+#include "scene/world/actor/actor_looks.h"
 #include "scene/world/actor/actor_registry.h"
 #include "scene/world/actor/actor_sheets.h"
 #include "scene/world/actor/actor_stonebreak.h"
+#include "scene/world/actor/actor_surf.h"
 #include "scene/world/actor/actor_wander.h"
 #include "scene/world/actor/pathFinder.h"
 #include "scene/world/map/checker.h"
@@ -154,6 +156,8 @@ void load() {
   actor_follow::load();
   actor_attention::load();
   actor_stonebreak::load();
+  actor_surf::load();
+  actor_looks::load();
   checker::checkerSlots().moveTypeHandler = [](actor& a, TilePos tile, double time,
                                                const checker::stepResultRecord& result,
                                                std::function<void()> onComplete) {

@@ -85,6 +85,7 @@ struct ActorMove {
   // ---- the surf game's sprites ----
   platform::Handle<platform::Sprite> surfBoard{};
   platform::Handle<platform::Sprite> surfBoostSprite{};
+  bool surfBoostInLoop = false;  // the boost's start has ended and its loop runs
   // ---- the emote, the hop and the shove ----
   platform::Handle<platform::Image> emoji{};
   platform::ScopedTimer hopTimer{};
@@ -105,7 +106,7 @@ void arrive(actor& a, const std::function<void()>& cb);
 Json reportedUserId(const actor& a);
 // Surfing: the avatar stands on the board facing a direction.
 void offsetOnBoard(actor& a, int direction);
-// Surfing: the boost's wake trails behind a direction.
+// Surfing: the boost's running loop trails behind a direction.
 void playSurfBoost(actor& a, int direction);
 
 }  // namespace actor_move

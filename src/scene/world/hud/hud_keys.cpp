@@ -106,7 +106,9 @@ bool hud::keyUpEvent(const platform::KeyEvent& event) {
   Data& d = data();
   const std::string& key = event.keyName;
   bool acted = false;
-  if (isTabletKey(key)) {
+  const actor* player = hud_input::player();
+  // While surfing, Escape is the surf game's: it asks whether to stop.
+  if (isTabletKey(key) && !(key == "escape" && surfing(player))) {
     callTablet();
     acted = true;
   }
@@ -119,7 +121,6 @@ bool hud::keyUpEvent(const platform::KeyEvent& event) {
     callChatKeyboard();
     acted = true;
   }
-  const actor* player = hud_input::player();
   if (const int first = keyDown ? 1 : keyLeft ? 2 : keyUp ? 3 : keyRight ? 4 : 0; first != 0)
     d.movement = first;
   else if (!surfing(player))

@@ -260,6 +260,7 @@ TEST_F(TileMove, OnTheSurfBoardTheAvatarFacesTheStepAndTheBoostTrailsBehind) {
   const auto sheet = npc().sheet;
   p.surfBoard = platform::newSprite(p.group(), sheet, board);
   p.surfBoostSprite = platform::newSprite(p.group(), sheet, wake);
+  p.surfBoostInLoop = true;
   const auto look = [&] {
     return p.surfBoard->sequence() + "@" + std::to_string(p.surfBoard->frame()) + " " +
            p.surfBoostSprite->sequence() + " " + std::to_string(static_cast<int>(p.spritePartGroup->x)) +
