@@ -168,6 +168,30 @@ void onReply(Json& reply) {
   release();
 }
 
+// A full load made the player anew: the follower out is made again beside it,
+// hidden like it, and follows it. A jailed player's follower is dropped.
+void recreate() {
+  Data& d = data();
+  const actor* old = current();
+  actor* player = actor_registry::player();
+  if (old == nullptr) return;
+  if (d.banned || player == nullptr) {
+    d.actors.follower.reset();
+    return;
+  }
+  if (old->removing || old->group() == nullptr || !old->body) return;
+  const TilePos at = d.nextTransPosFollower.x != 0 ? d.nextTransPosFollower : TilePos{player->x, player->y};
+  const Json localization = json::getObject(d.playerData, "localization");
+  actor* made = createFollower({.spriteId = old->spriteId ? Json(*old->spriteId) : Json(),
+                                .evoId = old->evoId ? Json(*old->evoId) : Json(),
+                                .locX = at.x,
+                                .locY = at.y,
+                                .direction = static_cast<int>(json::getInt(localization, "direction", 1)),
+                                .hidden = player->hidden,
+                                .userId = player->userId});
+  if (made != nullptr) actor_follow::follow(*made, "start", player);
+}
+
 }  // namespace
 
 void summonFollower(bool swap) {
@@ -238,6 +262,7 @@ TilePos spawnPlace(actor& player) {
 void load() {
   hudSlots().summonFollower = summonFollower;
   stepSlots().summonFollower = [] { summonFollower(); };
+  mapManagerSlots().recreateFollower = recreate;
 }
 
 }  // namespace follower

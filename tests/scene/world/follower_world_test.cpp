@@ -130,3 +130,26 @@ TEST_F(FollowerInTheWorld, AWildEvoThatNoticesThePlayerReportsItsPathAndChasesOn
   };
   EXPECT_TRUE(h.runUntil(beside, 600));
 }
+
+// The door of map 1 at (16, 6) leads into the house, map 3, at its door (5, 8).
+TEST_F(FollowerInTheWorld, AFullMapChangeMakesTheFollowerAgainOnTheArrivalTileAndItFollows) {
+  tapSummonBox();
+  ASSERT_TRUE(h.runUntil([&] { return follower() != nullptr && !follower()->inAnimation; }, 200));
+  const platform::Handle<actor> before(follower());
+  walkTo("up", 10, 7);
+  walkTo("right", 16, 7);
+  platform::runtime().input().key({.phase = platform::KeyPhase::Down, .keyName = "up"});
+  ASSERT_TRUE(h.runUntil([&] { return player()->mapId == 3; }, 1200)) << "into the door";
+  platform::runtime().input().key({.phase = platform::KeyPhase::Up, .keyName = "up"});
+  EXPECT_EQ(before.get(), nullptr) << "the old follower went with the old map";
+  ASSERT_NE(follower(), nullptr);
+  EXPECT_EQ(follower()->mapId, 3);
+  EXPECT_EQ(follower()->x, 5);
+  EXPECT_EQ(follower()->y, 8);
+  EXPECT_EQ(follower()->spriteId, 101);
+  EXPECT_EQ(follower()->followActor.get(), player());
+
+  ASSERT_TRUE(h.runUntil([&] { return !player()->stop && !player()->isMoving; }, 600));
+  ASSERT_NE(follower(), nullptr);
+  EXPECT_LE(std::abs(follower()->x - player()->x) + std::abs(follower()->y - player()->y), 2);
+}

@@ -419,6 +419,7 @@ void map_manager::loadMap(MapId id, const CameraOptions& camera, std::function<v
     }
   }
   if (slots.createPlayer) slots.createPlayer(*this, inOutChange);
+  if (slots.recreateFollower) slots.recreateFollower();
   firstStart = false;
   handleMapFade(id, true);
   placeCamera(camera);

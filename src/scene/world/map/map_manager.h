@@ -90,11 +90,14 @@ struct HouseChooserOptions {
 };
 
 // What later parts of the world fill: the player's creation on a full load
-// (with the load's `inOutChange`), the HUD's fade, the actor loader the day
-// and night switch reloads through, and the lift's house chooser. Empty
-// slots are skipped; without a chooser a lift is cancelled.
+// (with the load's `inOutChange`) and the follower's after it, the HUD's
+// fade, the actor loader the day and night switch reloads through, and the
+// lift's house chooser. Empty slots are skipped; without a chooser a lift is
+// cancelled.
 struct MapManagerSlots {
   std::function<void(map_manager&, bool inOutChange)> createPlayer;
+  // The follower made again beside the player just created.
+  std::function<void()> recreateFollower;
   std::function<void(std::string_view mode)> fadeHud;  // "in" or "out"
   // The actors of the new time of day from a `freshActorData` bundle and
   // its `loadAlways`: other players and wild evos stay.
