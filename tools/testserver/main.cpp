@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "app/settings.h"
@@ -29,6 +30,7 @@ void say(const std::string& line) {
 struct Arguments {
   std::optional<int> portBase;
   bool knownDevices = false;
+  bool followerSpawned = false;  // the player had its follower out when it left
   std::optional<long long> seconds;
   std::optional<long long> dropEvery;  // seconds between closing every game link
 };
@@ -44,11 +46,13 @@ std::optional<long long> number(const std::string& text) {
 }
 
 constexpr const char* usage =
-    "usage: vexmora-testserver [--port-base P] [--known-devices] [--seconds N] [--drop-every S]\n"
+    "usage: vexmora-testserver [--port-base P] [--known-devices] [--follower-spawned] [--seconds N]\n"
+    "                          [--drop-every S]\n"
     "  --port-base P     gateway P, game server P+1, asset servers P+2 (live) and P+3\n"
     "                    (development), file server P+4, probe listener P+5;\n"
     "                    without it the client's own default ports and free ones\n"
     "  --known-devices   treat every device as registered on the first live server\n"
+    "  --follower-spawned  the player had its follower out: the world entry summons it\n"
     "  --seconds N       stop after N seconds (default: on SIGINT or SIGTERM)\n"
     "  --drop-every S    close every open game link every S seconds (reconnects)\n"
     "VEXMORA_LINK_KEY and VEXMORA_LINK_IV replace the frame cipher's key and vector.\n";
@@ -60,6 +64,8 @@ std::optional<Arguments> parse(const std::vector<std::string>& args) {
     const bool hasValue = i + 1 < args.size();
     if (arg == "--known-devices") {
       parsed.knownDevices = true;
+    } else if (arg == "--follower-spawned") {
+      parsed.followerSpawned = true;
     } else if (arg == "--port-base" && hasValue) {
       const auto base = number(args[++i]);
       if (!base || *base < 1 || *base + 5 > 65535) return std::nullopt;
@@ -114,11 +120,14 @@ int main(int argc, char** argv) {
     std::fputs("vexmora-testserver: the link key must be 32 characters and the vector 16\n", stderr);
     return 2;
   }
+  support::World world = support::World::standard();
+  if (arguments->followerSpawned) world.player()["misc"]["follower_spawned"] = true;
   auto servers = support::TestServers::start(
       {.ports = arguments->portBase ? support::ServerPorts::fromBase(*arguments->portBase)
                                     : support::ServerPorts::clientDefaults(),
        .knownDevices = arguments->knownDevices,
-       .log = [](std::string_view line) { say(std::string(line)); }});
+       .log = [](std::string_view line) { say(std::string(line)); }},
+      std::move(world));
   if (!servers) return 1;
   servers->followWallTime();
 
