@@ -345,3 +345,16 @@ TEST(EnteringTheWorld, TheIdButtonOverAnotherPlayerAsksForItsCardAndWithoutTheCa
   EXPECT_FALSE(actor_registry::player()->inMenu);
   EXPECT_DOUBLE_EQ(Client::shownHud()->group->alpha, 1);
 }
+
+TEST(EnteringTheWorld, APlayerWhoLeftWithItsFollowerOutFindsItBackBesideIt) {
+  Client client(worldWith({{"follower_spawned", true}}));
+  ASSERT_TRUE(client.h.boot());
+  const auto follower = [] { return actor_registry::of(data().actors.follower); };
+  ASSERT_TRUE(client.h.runUntil([&] { return client.inWorld() && follower() != nullptr; }, 4000));
+  EXPECT_EQ(follower()->spriteId, 104);
+  EXPECT_EQ(follower()->evoId, 1);
+  EXPECT_EQ((TilePos{follower()->x, follower()->y}), (TilePos{9, 7}))
+      << "up and left of the player at (10, 8)";
+  ASSERT_TRUE(client.h.runUntil([&] { return client.sent("uSpawnFollower") == 1; }, 60));
+  EXPECT_FALSE(data().spawnFollowerRequestSent);
+}

@@ -21,6 +21,7 @@
 #include "scene/world/hud/hud_slots.h"
 #include "scene/world/map/checker.h"
 #include "scene/world/map/map_manager.h"
+#include "scene/world/startup_world.h"
 
 namespace follower {
 namespace {
@@ -263,6 +264,13 @@ void load() {
   hudSlots().summonFollower = summonFollower;
   stepSlots().summonFollower = [] { summonFollower(); };
   mapManagerSlots().recreateFollower = recreate;
+  // The follower the player had out when it left comes back with the world.
+  startup::worldEntrySlots().manageFollower = [](const Json& order) {
+    manageFollower({.action = json::getString(order, "action", "spawn"),
+                    .spriteId = field(order, "spriteId"),
+                    .evoId = field(order, "evoId"),
+                    .startMoving = json::getBool(order, "startMoving")});
+  };
 }
 
 }  // namespace follower

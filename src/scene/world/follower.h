@@ -50,8 +50,8 @@ actor* createFollower(const CreateFollowerOptions& options);
 // Where a summoned follower appears: the first free tile, with free
 // neighbours and a way to the player, in six rings around the player.
 TilePos spawnPlace(actor& player);
-// Fills the HUD's and the player step's summon slots, and the map manager's
-// making again of the follower on a full load.
+// Fills the HUD's and the player step's summon slots, the world entry's
+// follower, and the map manager's making again of the follower on a full load.
 void load();
 
 }  // namespace follower
