@@ -27,6 +27,7 @@
 #include "scene/world/script/scene_steps.h"
 #include "scene/world/script/script_fields.h"
 #include "scene/world/script/waypoint_step.h"
+#include "scene/world/surf_game.h"
 
 namespace actorAction {
 namespace {
@@ -283,10 +284,8 @@ void releasePlayer(bool doNotFreePlayer) {
     if (!startSavedCharacter()) client_pushes::releasePlayer();
     return;
   }
-  if (const actor* player = actor_registry::player(); player != nullptr && player->surfMiniGame) {
-    if (const auto& surf = scriptSlots().surfMove) return surf("start");
-    return console::print("Not available yet: surfing");
-  }
+  if (actor* player = actor_registry::player(); player != nullptr && player->surfMiniGame)
+    return surf_game::surfMove(*player, "start");
   if (!doNotFreePlayer) client_pushes::releasePlayer();
 }
 

@@ -55,8 +55,6 @@ struct ScriptSlots {
   std::function<void(const ScriptStep&)> giveZantroc;
   std::function<void(const ScriptStep&)> manageQuest;
   std::function<void(const ScriptStep&)> searchOnlineDuel;
-  // The surf game's ride: "start" resumes it after a script.
-  std::function<void(std::string_view mode)> surfMove;
 };
 ScriptSlots& scriptSlots();
 

@@ -96,13 +96,14 @@ TEST_F(Runner, TheEndKeepsAHeldPlayerWhenAskedUnlessSurfingAndFreesItOtherwise) 
   EXPECT_DOUBLE_EQ(hudAlpha(), 0);
   EXPECT_EQ(data().playerData["misc"]["recharges"], 4);
 
-  std::vector<std::string> surfs;
-  actorAction::scriptSlots().surfMove = [&](std::string_view mode) { surfs.emplace_back(mode); };
   player()->surfMiniGame = true;
+  player()->moveTime = 320;
   pushRaw({{"action", "actorActionEnd"}, {"doNotFreePlayer", true}});
   h.runFrames(3);
-  EXPECT_EQ(surfs, std::vector<std::string>{"start"});
+  EXPECT_FALSE(held()) << "the surf ride goes on";
+  EXPECT_DOUBLE_EQ(player()->moveTime, 200);
   player()->surfMiniGame = false;
+  holdPlayer();
 
   pushRaw({{"action", "actorActionEnd"}});
   h.runFrames(3);
