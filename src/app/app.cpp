@@ -30,6 +30,7 @@
 #include "scene/world/actor/loadActor.h"
 #include "scene/world/actor_factories.h"
 #include "scene/world/ban_timer.h"
+#include "scene/world/developer_keys.h"
 #include "scene/world/follower.h"
 #include "scene/world/hud/hud.h"
 #include "scene/world/idle_check.h"
@@ -172,6 +173,7 @@ void installSessionSlots() {
   startup::installRoads();
   startup::installEnter();
   register_slots::install();
+  developer_keys::install();
 }
 
 // ---- the boot; the status box and the gateway link come in through its hooks ----

@@ -300,6 +300,18 @@ struct Data {
   // ---- battle ----
   bool battleNow = false;
   bool spectator = false;  // the battle is someone else's, watched
+  // ---- battle and trade pushes, battle start and developer keys ----
+  int playerActorId = 0;                    // the viewed side: 1-based position in `user` of the duel
+  int opponentActorId = 0;                  // the other side
+  platform::TimerHandle battleCameraTimer;  // the battle camera's sway
+  bool dialog = false;                      // a dialog is open; answering an invitation clears it
+  std::shared_ptr<Menu> tradeMenu;          // the open trade screen
+  std::shared_ptr<Menu> storageObject;      // the storage screen a developer key opened
+  bool superRun = false;                    // the developer fast run is on
+  // The server's run values while the fast run replaces them (kept after it ends).
+  std::optional<double> runSpeedBackup;
+  std::optional<double> runDurationBackup;
+  std::optional<double> runRechargeSpeedBackup;
 
   // ---- world actors and sound ----
   Actors actors;

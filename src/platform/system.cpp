@@ -168,6 +168,9 @@ std::string deviceId() {
 void hideStatusBar() {
   calls().emplace_back("hideStatusBar");
 }
+void saveToPhotoLibrary() {
+  calls().emplace_back("photoLibrary");
+}
 void setImmersiveSticky() {
   calls().emplace_back("immersiveSticky");
 }

@@ -38,8 +38,10 @@ void resetFacts();
 std::string deviceId();
 
 // Phone-only services; here each call is only recorded ("hideStatusBar",
-// "immersiveSticky", "multitouch", "audioMixMode ambient").
+// "immersiveSticky", "multitouch", "audioMixMode ambient", "photoLibrary").
 void hideStatusBar();
+// Puts the last screen capture into the device's photo library as well.
+void saveToPhotoLibrary();
 void setImmersiveSticky();
 void enableMultitouch();
 void setAudioMixMode(std::string_view mode);

@@ -12,6 +12,7 @@
 #include "module/net/gateway_manager.h"
 #include "platform/files.h"
 #include "platform/runtime.h"
+#include "scene/world/screen_slots.h"
 #include "scene/world/startup.h"
 #include "scene/world/startup_entry.h"
 #include "support/pump.h"
@@ -25,6 +26,7 @@ void resetSession() {
   startup::resetEntrySlots();
   fileserver::reset();
   hooks::resetSlots();
+  screen_slots::resetSlots();
 }
 
 Harness::Harness(HarnessOptions options) {

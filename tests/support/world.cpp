@@ -166,7 +166,7 @@ World World::standard() {
   world.addCustomizationPart(301, "hair")
       .addCustomizationPart(302, "clothes")
       .addCustomizationPart(303, "hat");
-  world.addAudio(1, "town").addAudio(2, "route").addAudio(3, "battle");
+  world.addAudio(1, "town").addAudio(2, "route").addAudio(3, "battle").addAudio(4, "steam", "sound", "world");
   useGeneratedAudio(world);
   world.addSprite(101, 32, 32).addSprite(102, 32, 32).addSprite(103, 32, 32);
   world.addMirrorSprite(150, 32, 48);
@@ -211,8 +211,10 @@ World& World::addCustomizationPart(int id, const std::string& type) {
   return *this;
 }
 
-World& World::addAudio(int id, const std::string& name) {
-  table("catalogAudio")[key(id)] = {{"audio_id", id}, {"audio_name", name}, {"ver", 1}};
+World& World::addAudio(int id, const std::string& name, const std::string& type,
+                       const std::string& category) {
+  table("catalogAudio")[key(id)] = {
+      {"audio_id", id}, {"audio_name", name}, {"audio_type", type}, {"sub_category", category}, {"ver", 1}};
   return *this;
 }
 

@@ -86,7 +86,8 @@ class World {
   World& addAttack(int id, const std::string& name, int power);
   World& addItem(int id, const std::string& name, const std::string& category);
   World& addCustomizationPart(int id, const std::string& type);
-  World& addAudio(int id, const std::string& name);
+  World& addAudio(int id, const std::string& name, const std::string& type = "music",
+                  const std::string& category = "music");
   // A sprite of width x height frames on a 4 x 4 sheet, with boxes per frame and
   // sequences per facing (walk, "_run", "jump-", standing 5).
   World& addSprite(int id, int width, int height);

@@ -1,7 +1,7 @@
 #pragma once
 // The handlers of the lasting pushes about other players, their followers,
-// the loaded area, map characters, wild evos and the own player; the push
-// table lists them by action.
+// the loaded area, map characters, wild evos, the own player, battles and
+// trades; the push table lists them by action.
 #include "platform/json.h"
 
 namespace client_pushes {
@@ -60,6 +60,31 @@ void stopRunBoost(Json& push);
 void rageCharge(Json& push);
 void uUpdateFollowerId(Json& push);
 void uChangeYLayer(Json& push);
+
+// ---- battle and trade: invitations, the battle and its end, the trade screen ----
+void requestDuel(Json& push);
+void requestTrade(Json& push);
+void duelRequestHoldButton(Json& push);
+void duelStart(Json& push);
+void spectatorJoin(Json& push);
+void spectatorJoinFail(Json& push);
+void initDuel(Json& push);
+void firstEvoReady(Json& push);
+void hideSwap(Json& push);
+void duelSync(Json& push);
+void duelReady(Json& push);
+void duelAction(Json& push);
+void inDuelLeft(Json& push);
+void swapTimer(Json& push);
+void updateCatchChance(Json& push);
+void setCatchCooldown(Json& push);
+// "spectatorJoined" and "spectatorLeft": the new spectator list.
+void spectatorsChanged(Json& push);
+void spectatorEmote(Json& push);
+void finishDuel(Json& push);
+void duelEnd(Json& push);
+void startTrade(Json& push);
+void stopTrade(Json& push);
 
 // The player free again after a scripted hold: the HUD back, no input
 // direction, the avatar free to move and the follower following again.

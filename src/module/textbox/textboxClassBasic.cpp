@@ -113,6 +113,7 @@ void textboxClassBasic::loadText(const DialogOptions& options) {
   } else if (polygon) {
     polygon->removeSelf();
   }
+  theText->literal = options.literal;
   theText->setText(options.text);
   theText->noAdvance = actionData.has_value();
   theText->drawText();
