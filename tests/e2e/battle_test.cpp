@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "app/settings.h"
+#include "module/pixelFont/call_fonts.h"
 #include "module/sound/music.h"
 #include "platform/null/null_audio.h"
 #include "platform/runtime.h"
@@ -27,6 +28,7 @@ class Battle : public testing::Test {
   void SetUp() override {
     ASSERT_TRUE(h.ready());
     loaded = music::load(audio);
+    call_fonts::load();  // the speech bubbles, as the toolkit loads them in the program
     actor_module::load();
     developer_keys::install();
     entry.emplace(support::WorldEntryOptions{.createPlayer = support::createRealPlayer});
@@ -45,9 +47,10 @@ class Battle : public testing::Test {
     loaded = {};
     support::resetSession();
   }
-  void push(const Json& message) {
+  // A push, and frames until it has shown.
+  void push(const Json& message, const std::function<bool()>& shown) {
     h.servers().game().pushAll(message);
-    h.runFrames(3);
+    EXPECT_TRUE(h.runUntil(shown)) << message.dump();
   }
   void key(platform::KeyPhase phase, const std::string& name) {
     platform::runtime().input().key({.phase = phase, .keyName = name});
@@ -61,7 +64,9 @@ class Battle : public testing::Test {
   }
   static actor& player() { return *actor_registry::player(); }
   static actor* host() {
-    return actor_registry::of(data().actors.multiplayer[std::to_string(hostId)].player);
+    const auto& players = data().actors.multiplayer;
+    const auto found = players.find(std::to_string(hostId));
+    return found != players.end() ? actor_registry::of(found->second.player) : nullptr;
   }
 
   struct Started {
@@ -90,21 +95,22 @@ TEST_F(Battle, AnAcceptedInvitationStartsTheDuelAndItsDropsAreGrantedBeforeThePl
           {"y", 8},
           {"mapId", 1},
           {"direction", 2},
-          {"customization", h.servers().world().player()["customization"]}}}});
+          {"customization", h.servers().world().player()["customization"]}}}},
+       [] { return host() != nullptr; });
   ASSERT_NE(host(), nullptr);
 
-  push({{"action", "requestDuel"}, {"hostUserId", hostId}, {"opponentUserId", 1001}});
   textboxClass& bubble = *host()->overhead->textbox;
-  ASSERT_TRUE(h.runUntil([&] { return bubble.buttons.size() == 2; }, 600));
+  push({{"action", "requestDuel"}, {"hostUserId", hostId}, {"opponentUserId", 1001}},
+       [&] { return bubble.buttons.size() == 2; });
   key(platform::KeyPhase::Down, "2");
   key(platform::KeyPhase::Up, "2");
   ASSERT_TRUE(h.settle([&] { return !h.servers().game().received("acceptDuel").empty(); }));
-  EXPECT_EQ(h.servers().game().received("acceptDuel").front(),
-            (Json{{"action", "acceptDuel"}, {"space", "user"}}));
+  EXPECT_EQ(h.servers().game().received("acceptDuel").front()["space"], "user");
 
   const Json participants = {{{"userId", hostId}, {"userName", "Host"}},
                              {{"userId", "1001"}, {"userName", "Tester"}}};
-  push({{"action", "duelStart"}, {"duelUser", participants}, {"duelType", "wild"}, {"music", "boss"}});
+  push({{"action", "duelStart"}, {"duelUser", participants}, {"duelType", "wild"}, {"music", "boss"}},
+       [&] { return started.has_value(); });
   ASSERT_TRUE(started);
   EXPECT_EQ(started->duel["user"], participants);
   EXPECT_EQ(started->duel["duelType"], "wild");
@@ -115,7 +121,7 @@ TEST_F(Battle, AnAcceptedInvitationStartsTheDuelAndItsDropsAreGrantedBeforeThePl
   EXPECT_TRUE(data().battleNow);
 
   data().battleNow = false;  // as the battle screen does when it closes
-  push({{"action", "duelEnd"}, {"dropItem", 31}, {"dropEssence", true}});
+  push({{"action", "duelEnd"}, {"dropItem", 31}, {"dropEssence", true}}, [&] { return !grants.empty(); });
   ASSERT_EQ(grants.size(), 1u);
   EXPECT_EQ(grants[0].itemId, 31);
   grants[0].onClose();

@@ -45,6 +45,7 @@ Json battleRecord(const Json& push, const Fields& fields) {
 template <class IsViewed>
 void takeSides(const Json& duel, IsViewed isViewed) {
   Data& d = data();
+  d.playerActorId = d.opponentActorId = 0;  // none from an earlier battle
   const Json& users = duel["user"];
   for (size_t i = 0; i < users.size(); ++i)
     (isViewed(i, users[i]) ? d.playerActorId : d.opponentActorId) = static_cast<int>(i) + 1;
@@ -57,11 +58,11 @@ void startDuel(Json duel, bool spectating) {
   battle_start::startBattle(spectating);
 }
 
-// The battle screen while `battleNow` says one runs, and the screen
-// whenever one exists.
+// The battle screen while `battleNow` says one runs.
 BattleScreen* runningBattle() {
   return data().battleNow ? screen_slots::battle() : nullptr;
 }
+// The command menu of the player's own running battle.
 CommandMenu* ownCommands() {
   return data().battleNow && !data().spectator ? screen_slots::buttons() : nullptr;
 }

@@ -199,10 +199,9 @@ TEST_F(BattlePushes, TheRunningBattleReachesTheScreenAndItsCommands) {
     }
   }
   ASSERT_EQ(received("resumeDuel"), 1u) << "the own hideSwap only";
-  EXPECT_EQ(server->received("resumeDuel").back(),
-            (Json{{"action", "resumeDuel"},
-                  {"space", "duel"},
-                  {"actionData", {{"initIndex", 0}, {"userIndex", 1}}}}));
+  const Json resume = server->received("resumeDuel").back();
+  EXPECT_EQ(resume["space"], "duel");
+  EXPECT_EQ(resume["actionData"], (Json{{"initIndex", 0}, {"userIndex", 1}}));
 }
 
 TEST_F(BattlePushes, ATrainerDuelKeepsItsRunButton) {

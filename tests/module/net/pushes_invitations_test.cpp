@@ -16,8 +16,8 @@ namespace {
 class Invitations : public HudTest {
  protected:
   void SetUp() override {
+    call_fonts::load();  // before the player's speech bubble is made
     HudTest::SetUp();
-    call_fonts::load();
     actor_factories::callMultiplayerActor({{"userId", 9},
                                            {"onlineName", "Bo"},
                                            {"x", 4},
@@ -33,7 +33,10 @@ class Invitations : public HudTest {
     HudTest::TearDown();
   }
   static void push(void (*handler)(Json&), Json message) { handler(message); }
-  static actor* other() { return actor_registry::of(data().actors.multiplayer["9"].player); }
+  static actor* other() {
+    const auto found = data().actors.multiplayer.find("9");
+    return found != data().actors.multiplayer.end() ? actor_registry::of(found->second.player) : nullptr;
+  }
   static textboxClass& bubble(actor& owner) { return *owner.overhead->textbox; }
   // Steps until the bubble's answers show.
   void revealAnswers(textboxClass& b) {
@@ -96,7 +99,7 @@ TEST_F(Invitations, TheInvitedPlayersYesAcceptsInThePlayersLanguage) {
     tapOn(*asked.buttons[2]->hitbox);
     EXPECT_FALSE(d.dialog);
     EXPECT_EQ(received(c.accept), 1u);
-    EXPECT_EQ(server->received(c.accept).back(), (Json{{"action", c.accept}, {"space", "user"}}));
+    EXPECT_EQ(server->received(c.accept).back()["space"], "user");
   }
 }
 

@@ -29,6 +29,7 @@ class BattleStart : public HudTest {
     screen_slots::Battle& battle = screen_slots::slots().battle;
     battle.startUp = [this] { opened.emplace_back("startUp"); };
     battle.spectatorJoin = [this] { opened.emplace_back("spectatorJoin"); };
+    d.mapManager->blackFront->alpha = 0;
     d.rageDuelSent = true;
     d.wildDuelSent = WildDuelCall{.userId = 5};
   }
