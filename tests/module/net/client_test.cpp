@@ -302,7 +302,9 @@ TEST(ClientPushes, OneEntryPerActionAndTheBuiltOnesInstalledOnEveryLink) {
   FunctionList& handlers = client::socket()->functionList();
   for (const char* built : {"rateLimitExceeded", "disconnectPlayer", "keepAlive"})
     EXPECT_TRUE(handlers.has(built));
-  EXPECT_FALSE(handlers.has("requestDuel"));
+  // A row without a handler stays an unknown action.
+  for (const client::Push& push : client::pushes())
+    EXPECT_EQ(handlers.has(push.action), push.handler != nullptr) << push.action;
   client::reset();
 }
 
