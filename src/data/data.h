@@ -29,6 +29,7 @@ namespace platform {
 struct ImageSheet;
 }
 class map_manager;
+class scrollView;
 
 // What getTimeFromTimestamps gives: minutes, seconds as two digits, and the
 // milliseconds as written (three digits, fewer below one second).
@@ -296,6 +297,10 @@ struct Data {
   // the car's map ends them.
   platform::Subscription accelerateHyperloop;
   platform::Subscription deccelerateHyperloop;
+
+  // ---- developer console ----
+  std::vector<std::string> printMessages;  // the console lines since its capture began, oldest first
+  platform::Handle<scrollView> console;    // its view, once made
 
   // ---- battle ----
   bool battleNow = false;

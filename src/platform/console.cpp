@@ -8,6 +8,22 @@ namespace platform::console {
 namespace {
 Sink sink;
 Capture* capture = nullptr;
+ListenerList<LineListener>& lineListeners() {
+  static ListenerList<LineListener> list;
+  return list;
+}
+bool inListener = false;
+
+void tellListeners(const std::string& line) {
+  struct Inside {
+    Inside() { inListener = true; }
+    ~Inside() { inListener = false; }
+  } inside;
+  lineListeners().dispatch([&line](const LineListener& listener) {
+    listener(line);
+    return false;
+  });
+}
 
 bool printableAscii(std::string_view line) {
   for (const char c : line)
@@ -57,6 +73,7 @@ std::string bounded(std::string line) {
 void print(std::string_view raw) {
   const std::string line = bounded(shown(raw));
   for (Capture* c = capture; c != nullptr; c = c->previous) c->captured.push_back(line);
+  if (!inListener) tellListeners(line);
   if (sink) {
     sink(line);
     return;
@@ -66,6 +83,10 @@ void print(std::string_view raw) {
 
 void setSink(Sink newSink) {
   sink = std::move(newSink);
+}
+
+Subscription addLineListener(LineListener listener) {
+  return lineListeners().add(std::move(listener));
 }
 
 Capture::Capture() : previous(capture) {

@@ -51,3 +51,22 @@ TEST(Console, ALineIsCutAtAThousandCharactersAfterItsEscapes) {
   EXPECT_EQ(capture.lines()[1], std::string(999, 'a') + "\\... (3 characters cut)");
   EXPECT_EQ(capture.lines()[2], std::string(1000, 'b'));
 }
+
+TEST(Console, ALineListenerSeesEveryShownLineUntilItsSubscriptionGoes) {
+  std::vector<std::string> sunk;
+  std::vector<std::string> heard;
+  platform::console::setSink([&](std::string_view line) { sunk.emplace_back(line); });
+  platform::console::Capture capture;
+  {
+    const platform::Subscription listening = platform::console::addLineListener([&](const std::string& line) {
+      heard.push_back(line);
+      platform::console::print("said inside: " + line);  // reaches the output, not the listener again
+    });
+    platform::console::print("one\x1B");
+  }
+  platform::console::print("two");
+  platform::console::setSink({});
+  EXPECT_EQ(heard, (std::vector<std::string>{"one\\x1B"}));
+  EXPECT_EQ(sunk, (std::vector<std::string>{"said inside: one\\x1B", "one\\x1B", "two"}));
+  EXPECT_EQ(capture.lines(), (std::vector<std::string>{"one\\x1B", "said inside: one\\x1B", "two"}));
+}

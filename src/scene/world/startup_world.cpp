@@ -6,7 +6,9 @@
 #include <string>
 
 #include "data/data.h"
+#include "module/developer_console.h"
 #include "module/gui/class_notification_display_text.h"
+#include "module/gui/scrollView.h"
 #include "module/hooks.h"
 #include "module/net/client.h"
 #include "module/net/socket_manager.h"
@@ -129,8 +131,10 @@ WorldEntrySlots& worldEntrySlots() {
 
 void enter() {
   Data& d = data();
-  if (json::getString(misc(), "other_data") == "showConsole")
-    console::print("Not available yet: the developer console");
+  if (json::getString(misc(), "other_data") == "showConsole") {
+    developer_console::load();
+    d.console = &developer_console::create();
+  }
   const auto map = entryMap();
   if (!map) return console::print("World entry: the player's record names no map");
   if (!d.mapManager) d.mapManager = map_manager::create();
