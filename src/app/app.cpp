@@ -15,6 +15,7 @@
 #include "module/net/client.h"
 #include "module/net/gateway_manager.h"
 #include "module/popups/house_popup.h"
+#include "module/net/server_restart.h"
 #include "module/sound/music.h"
 #include "module/textbox/textbox_slots.h"
 #include "platform/console.h"
@@ -170,6 +171,7 @@ void installSessionSlots() {
   actor_factories::install();
   ban_timer::install();
   actorAction::install();
+  server_restart::install();
   startup::installRoads();
   startup::installEnter();
   register_slots::install();

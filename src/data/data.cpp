@@ -8,6 +8,7 @@
 #include "module/assets/loadsave.h"
 #include "platform/console.h"
 #include "platform/crypto.h"
+#include "platform/system.h"
 
 namespace {
 
@@ -130,6 +131,16 @@ WorldActor* Actors::character(MapId map, long long id) const {
   if (onMap == characters.end()) return nullptr;
   const auto found = onMap->second.find(id);
   return found != onMap->second.end() ? found->second.get() : nullptr;
+}
+
+Json Data::deviceReport() const {
+  const platform::os::Facts& facts = platform::os::facts();
+  return {{"platform", facts.platformName},
+          {"platformVersion", facts.platformVersion},
+          {"model", facts.model},
+          {"manufacturer", facts.manufacturer},
+          {"screenWidth", std::lround(contentHeight)},
+          {"screenHeight", std::lround(contentWidth)}};
 }
 
 void Data::loadInventoryData(const Json& rows) {

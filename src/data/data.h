@@ -298,6 +298,13 @@ struct Data {
   platform::Subscription accelerateHyperloop;
   platform::Subscription deccelerateHyperloop;
 
+  // ---- jobs, league and contacts, as the pushes keep them ----
+  std::function<void()> refreshDailyJobs;          // set by the open daily-job list: it redraws itself
+  std::function<void()> leagueMenuOpenForRefresh;  // set by the open league screen: it opens itself again
+  Json onlineUserList;  // online flag by user id text; null until a contact, league or ranking list came
+  // The contact rows shown, by user id text; a user's row in the chat panel under the id and "_2".
+  std::map<std::string, platform::Handle<ContactRow>> onlineBoxes;
+
   // ---- developer console ----
   std::vector<std::string> printMessages;  // the console lines since its capture began, oldest first
   platform::Handle<scrollView> console;    // its view, once made
@@ -363,6 +370,10 @@ struct Data {
   // Builds the sheets of a preload list's sprite and avatar entries that
   // `sheets` lacks; other entries and missing images are skipped.
   void preloadSheets(const Json& list);
+  // The system's facts as requests report them: platform name and version,
+  // model and maker, and the content size with height and width crossed on
+  // purpose (the servers read them so).
+  Json deviceReport() const;
   // Rebuilds both inventories from the server's inventory rows.
   void loadInventoryData(const Json& rows);
   // Arrival tiles of the player and the follower after a transition rectangle.

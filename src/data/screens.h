@@ -1,6 +1,9 @@
 #pragma once
 #include <string>
 
+#include "platform/handle.h"
+#include "platform/json.h"
+
 // What the shared record knows of the screens it lists: the toolkit and the
 // screens implement these, the record and the connection code only call them.
 
@@ -24,4 +27,21 @@ class StatusBox {
   // same. A box drawn without one has nothing to change.
   virtual void setBackdropAlpha(double /*alpha*/) {}
   virtual void remove() = 0;
+};
+
+// A contact row on screen (`user_box`, or a row of the surf ranking), listed
+// in `onlineBoxes` of the record while shown.
+class ContactRow {
+ public:
+  virtual ~ContactRow() = default;
+  // Whether the row shows an online dot.
+  virtual bool hasOnlineDot() const = 0;
+  // The contact record the row shows (`last_logoff` in seconds).
+  virtual Json& contactsData() = 0;
+  // The dot and the time offline for a status (none: looked up in `onlineUserList`).
+  virtual void setOnlineStatus(const Json& status) = 0;
+  const platform::Lifetime& lifetime() const { return life; }
+
+ private:
+  platform::Lifetime life;
 };

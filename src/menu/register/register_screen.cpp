@@ -1,7 +1,6 @@
 #include "menu/register/register_screen.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "data/data.h"
 #include "menu/register/register_texts.h"
@@ -16,7 +15,6 @@
 #include "module/textbox/textboxManager.h"
 #include "platform/console.h"
 #include "platform/runtime.h"
-#include "platform/system.h"
 #include "platform/utf8.h"
 
 namespace {
@@ -347,18 +345,12 @@ void register_screen::newGame() {
 
 void register_screen::sendRegistration() {
   const Data& d = data();
-  const platform::os::Facts& facts = platform::os::facts();
-  // Height and width are crossed on purpose: the gateway reads them so.
-  send({{"action", "registerUser"},
-        {"deviceId", d.deviceName()},
-        {"termsAccepted", true},
-        {"presetLanguage", d.presetLanguage},
-        {"platform", facts.platformName},
-        {"platformVersion", facts.platformVersion},
-        {"model", facts.model},
-        {"manufacturer", facts.manufacturer},
-        {"screenWidth", std::lround(d.contentHeight)},
-        {"screenHeight", std::lround(d.contentWidth)}});
+  Json request = d.deviceReport();
+  request.update({{"action", "registerUser"},
+                  {"deviceId", d.deviceName()},
+                  {"termsAccepted", true},
+                  {"presetLanguage", d.presetLanguage}});
+  send(std::move(request));
 }
 
 // ---- removal ----

@@ -1,7 +1,11 @@
 #pragma once
 // The handlers of the lasting pushes about other players, their followers,
-// the loaded area, map characters, wild evos, the own player, battles and
-// trades; the push table lists them by action.
+// the loaded area, map characters, wild evos, the own player, battles,
+// trades, world objects, jobs and the server; the push table lists them by
+// action.
+#include <functional>
+
+#include "data/screens.h"
 #include "platform/json.h"
 
 namespace client_pushes {
@@ -85,6 +89,36 @@ void finishDuel(Json& push);
 void duelEnd(Json& push);
 void startTrade(Json& push);
 void stopTrade(Json& push);
+
+// ---- world objects, surf, jobs and server ----
+// Heal stations, random drops, furniture and the rescue (pushes_objects.cpp).
+void spawnHealStation(Json& push);
+void animateHealStation(Json& push);
+void removeHealStation(Json& push);
+void spawnRandomDrop(Json& push);
+void removeRandomDrop(Json& push);
+void randomDropCollected(Json& push);
+void callFurniture(Json& push);
+void removeFurniture(Json& push);
+void updateFurniture(Json& push);
+void useRescueService(Json& push);
+// Daily jobs, the league's clock, contacts and the server (pushes_server.cpp).
+void updateNextDailyJobTime(Json& push);
+void refreshDailyJobs(Json& push);
+void updateJobProgress(Json& push);
+void claimDailyJobReward(Json& push);
+void updateNextMondayTimestamp(Json& push);
+void userOnlineOffline(Json& push);
+void getDeviceInfo(Json& push);
+void serverRestart(Json& push);
+
+// What these pushes reach of screens built elsewhere; an empty slot is skipped.
+struct WorldObjectSlots {
+  std::function<void()> rescueServiceCost;        // the rescue cost toast
+  std::function<void(Menu& tablet)> updateMoney;  // the tablet menu redraws its two balances
+  std::function<void(long long itemId, long long quantity)> grantItem;  // the grant popup "get"
+};
+WorldObjectSlots& worldObjectSlots();
 
 // The player free again after a scripted hold: the HUD back, no input
 // direction, the avatar free to move and the follower following again.

@@ -8,15 +8,12 @@
 #include "scene/world/actor_factories.h"
 
 namespace push_actors {
-namespace {
 
 const Json& fieldOf(const Json& push, std::string_view key) {
   static const Json none;
   const Json* value = json::find(push, key);
   return value != nullptr ? *value : none;
 }
-
-}  // namespace
 
 std::optional<std::string> keyOf(const Json& push, std::string_view field) {
   return actor_factories::idKey(fieldOf(push, field));

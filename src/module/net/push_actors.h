@@ -16,6 +16,8 @@ class actor;
 
 namespace push_actors {
 
+// The push's field, or null when it has none.
+const Json& fieldOf(const Json& push, std::string_view key);
 // The registry key of the user under the push's field.
 std::optional<std::string> keyOf(const Json& push, std::string_view field = "userId");
 // The entry of the user under the push's field (default `userId`).
