@@ -208,13 +208,16 @@ bool startSavedCharacter() {
 StepAnswer::StepAnswer(Json lead, Json actionId)
     : state(std::make_shared<State>(State{.lead = std::move(lead), .actionId = std::move(actionId)})) {}
 
+StepAnswer::StepAnswer(Sender sender) : state(std::make_shared<State>(State{.sender = std::move(sender)})) {}
+
 bool StepAnswer::lead() const {
-  return state && json::asString(state->lead).value_or("") == ownUserId();
+  return state && (state->sender || json::asString(state->lead).value_or("") == ownUserId());
 }
 
 void StepAnswer::operator()(const Json& dialogData, const Json& toBranch) const {
   if (!state || state->sent || !lead()) return;
   state->sent = true;
+  if (state->sender) return state->sender(dialogData, toBranch);
   Json message = {{"action", "actorAction"}, {"space", "actor"}};
   putPresent(message, "actionId", state->actionId);
   putPresent(message, "dialogData", dialogData);

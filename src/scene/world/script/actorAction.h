@@ -20,8 +20,11 @@ namespace actorAction {
 // however many of the step's effects report their end.
 class StepAnswer {
  public:
+  using Sender = std::function<void(const Json& dialogData, const Json& toBranch)>;
   StepAnswer() = default;
   StepAnswer(Json lead, Json actionId);
+  // An answer every client sends, through `sender` (still at most once).
+  explicit StepAnswer(Sender sender);
   // Absent (null) values are left out of the message.
   void operator()(const Json& dialogData = nullptr, const Json& toBranch = nullptr) const;
   // Whether this client drives the script.
@@ -29,8 +32,9 @@ class StepAnswer {
 
  private:
   struct State {
-    Json lead;
-    Json actionId;
+    Json lead{};
+    Json actionId{};
+    Sender sender{};
     bool sent = false;
   };
   std::shared_ptr<State> state;
