@@ -108,7 +108,7 @@ std::string duelistText(const Json& dialog) {
   std::string text = inLanguage(dialog);
   std::erase(text, '\r');
   replaceAll(text, "\n", "/n");
-  replaceAll(text, "<username>", json::getString(data().playerData, "user_name"));
+  replaceAll(text, "<username>", json::getString(json::getObject(data().playerData, "misc"), "user_name"));
   for (const auto& [tag, by] : names) replaceAll(text, tag, by);
   replaceMapTag(text);
   return text;
