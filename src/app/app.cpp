@@ -39,6 +39,7 @@
 #include "scene/world/startup_entry.h"
 #include "scene/world/startup_roads.h"
 #include "scene/world/startup_world.h"
+#include "scene/world/surf_clock.h"
 #include "scene/world/surf_game.h"
 #include "scene/world/world_slots.h"
 
@@ -163,6 +164,7 @@ void installSessionSlots() {
   actor_module::load();
   follower::load();
   surf_game::load();
+  surf_clock::load();
   follower_swap_box_module::install();
   house_popup_module::install();
   loadActor::install();

@@ -102,6 +102,13 @@ void callFurniture(Json& push);
 void removeFurniture(Json& push);
 void updateFurniture(Json& push);
 void useRescueService(Json& push);
+// The surf game's clock, boards and boosts (pushes_surf.cpp).
+void surfTime(Json& push);
+void callSurfBoard(Json& push);
+void removeSurfBoard(Json& push);
+void surfBoost(Json& push);
+void stopSurfBoost(Json& push);
+void newSurfRecord(Json& push);
 // Daily jobs, the league's clock, contacts and the server (pushes_server.cpp).
 void updateNextDailyJobTime(Json& push);
 void refreshDailyJobs(Json& push);
