@@ -17,6 +17,7 @@
 #include "scene/world/hud/hud.h"
 #include "scene/world/map/map_manager.h"
 #include "scene/world/startup_entry.h"
+#include "scene/world/surf_game.h"
 
 namespace client_pushes {
 namespace {
@@ -222,6 +223,7 @@ void useRescueService(Json& push) {
   const auto map = mapIdOf(fieldOf(checkpoint, "map_id"));
   const auto tile = push_actors::tileOf(checkpoint, "useRescueService");
   if (player == nullptr || !map || !tile) return;
+  if (player->surfMiniGame) surf_game::endSurfGame();
   const int layer = arrivalLayer(json::getInt(checkpoint, "layer", 1));
   const int direction = push_actors::directionOf(checkpoint).value_or(player->direction);
   takeCheckpointPlace(checkpoint, *tile, actor_registry::of(d.actors.follower) != nullptr);

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "module/net/client_pushes.h"
+#include "scene/world/actor/actor_surf.h"
 #include "scene/world/actor/loadActor.h"
 #include "scene/world/actor_factories.h"
 #include "scene/world/hud/hud_fixture.h"
+#include "scene/world/surf_clock.h"
+#include "scene/world/surf_game.h"
 
 namespace {
 
@@ -53,6 +56,20 @@ class ObjectPushes : public HudTest {
   static Json piece(int furId, int x, bool onTop) {
     return {{"user_id", 7}, {"fur_id", furId}, {"item_id", 500}, {"x", x},
             {"y", 9},       {"map_id", 1},     {"layer", 1},     {"on_top", onTop}};
+  }
+
+  // A rescue onto (14, 6) of the player's own map.
+  static Json rescueHere(Json layer, bool paid) {
+    return {{"backToCheckpoint",
+             {{"map_id", 1},
+              {"x", 14},
+              {"y", 6},
+              {"layer", std::move(layer)},
+              {"direction", 3},
+              {"last_outside_map", 4},
+              {"last_outside_transition", 2}}},
+            {"playerParty", {{{"unique_id", 3}}}},
+            {"paid", paid}};
   }
 
   int costToasts = 0;
@@ -155,16 +172,7 @@ TEST_F(ObjectPushes, ARescueOnTheSameMapPutsThePlayerDownOnTheCheckpointsLayer) 
     made->fade("out");
     player().stop = true;
     player().inMenu = true;
-    push(client_pushes::useRescueService, {{"backToCheckpoint",
-                                            {{"map_id", 1},
-                                             {"x", 14},
-                                             {"y", 6},
-                                             {"layer", c.layer},
-                                             {"direction", 3},
-                                             {"last_outside_map", 4},
-                                             {"last_outside_transition", 2}}},
-                                           {"playerParty", {{{"unique_id", 3}}}},
-                                           {"paid", c.paid}});
+    push(client_pushes::useRescueService, rescueHere(c.layer, c.paid));
     if (c.paid) ++toasts;
     EXPECT_EQ(costToasts, toasts);
     EXPECT_EQ(player().layer, c.expected);
@@ -179,6 +187,30 @@ TEST_F(ObjectPushes, ARescueOnTheSameMapPutsThePlayerDownOnTheCheckpointsLayer) 
   EXPECT_EQ(d.playerData["localization"]["last_outside_transition"], 2);
   EXPECT_EQ(d.playerParty, (Json{{{"unique_id", 3}}}));
   EXPECT_EQ(std::ranges::count(summon->calls, "updateIcon"), 4);
+}
+
+TEST_F(ObjectPushes, ARescueWhileSurfingEndsTheSurfGameBeforeTheReturn) {
+  surf_clock::load();
+  actor_surf::callSurfBoard(player(), 2);
+  surf_game::surfMove(player(), "start");
+  surf_clock::create(Json());
+  d.fishCollected = 4;
+  player().spritePartGroup->x = -8;
+  player().isRunning = true;
+  summon->group()->isVisible = false;
+  push(client_pushes::useRescueService, rescueHere(2, false));
+  EXPECT_FALSE(player().surfMiniGame);
+  EXPECT_FALSE(player().isSwimming);
+  EXPECT_FALSE(player().surfBoard);
+  EXPECT_FALSE(surf_clock::isShown());
+  EXPECT_FALSE(d.surfBoostButton.has_value());
+  EXPECT_EQ(d.fishCollected, 0);
+  EXPECT_EQ(player().spritePartGroup->x, 0);
+  EXPECT_EQ(player().moveTime, 200);
+  EXPECT_FALSE(player().isRunning);
+  EXPECT_TRUE(summon->group()->isVisible);
+  EXPECT_EQ((TilePos{player().x, player().y}), (TilePos{14, 6}));
+  EXPECT_EQ(player().layer, 9);
 }
 
 TEST_F(ObjectPushes, ARescueWithoutACheckpointTileDoesNothing) {
