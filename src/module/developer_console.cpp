@@ -4,12 +4,14 @@
 #include <algorithm>
 #include <functional>
 #include <string_view>
+#include <vector>
 
 #include "data/data.h"
 #include "module/gui/scrollView.h"
 #include "platform/console.h"
 #include "platform/display.h"
 #include "platform/input.h"
+#include "platform/runtime.h"
 #include "platform/services.h"
 #include "platform/timer.h"
 
@@ -28,15 +30,34 @@ constexpr double messageSize = 22;
 constexpr double layoutGap = 5;
 constexpr double toFrontMs = 50;
 constexpr double jumpMs = 50;
+constexpr double jumpFrame = 20;  // the last frame of the jump is drawn with every page yet
 constexpr platform::Color frameColor{0.3, 0.7, 1, 1};
 constexpr platform::Color background{0, 0, 0, 0.8};
+constexpr size_t linesPerPage = 50;
+
+// A run of lines in a group of its own, so the frame draws only the runs near
+// the window instead of every line ever held.
+// Its lines go down the view one below the other.
+struct Page {
+  platform::Handle<platform::Group> group;
+  double top = 0;  // the first line's y
+  platform::Handle<platform::Text> last{};
+  size_t lines = 0;
+  double bottom() const {
+    const platform::Text* line = last.get();
+    return line != nullptr ? line->y + line->height * line->yScale : top;
+  }
+};
 
 struct State {
   bool loaded = false;
   platform::Subscription capture;
   platform::Handle<platform::Group> group;
   platform::Handle<scrollView> view;
-  platform::Handle<platform::Group> lines;  // the texts, directly in the view
+  platform::Handle<platform::Group> lines;  // the pages of texts, directly in the view
+  std::vector<Page> pages;                  // top to bottom
+  platform::Subscription showNearPages;     // per frame, before the frame is drawn
+  platform::ScopedTimer jumping;            // runs while the arrow's scroll does
   double nextLine = firstLine;              // where the next added line goes, for the whole run
   platform::Point grabbedAt;                // the console's position when a drag began
   platform::Size sizeAtGrab;                // the view's size when a resize began
@@ -97,6 +118,39 @@ void moveByView(const ScrollViewEvent& event) {
   if (scrollView* view = state().view.get()) moveConsole(event.touch, view->getView());
 }
 
+bool overlaps(double top, double bottom, double from, double to) {
+  return top < to && bottom > from;
+}
+
+// The pages within a window's height of what the window shows, and those of
+// the last lines, where the scroll after an added line goes in this frame;
+// every page while the arrow's scroll runs through them.
+void showNearPages() {
+  State& s = state();
+  const scrollView* view = s.view.get();
+  if (view == nullptr) return;
+  const double height = view->window().height;
+  const double shownTop = -view->getContentPosition().y;
+  const bool jumping = s.jumping.get().isActive();
+  for (const Page& page : s.pages) {
+    platform::Group* own = page.group.get();
+    if (own == nullptr) continue;
+    const double bottom = page.bottom();
+    own->isVisible = jumping || overlaps(page.top, bottom, shownTop - height, shownTop + 2 * height) ||
+                     overlaps(page.top, bottom, s.nextLine - 2 * height, s.nextLine);
+  }
+}
+
+// The page a line at y goes into: the last one, or a new one once it is full
+// or when the line starts above its last line.
+Page& pageFor(double y) {
+  State& s = state();
+  const Page* last = s.pages.empty() ? nullptr : &s.pages.back();
+  if (last == nullptr || last->lines == linesPerPage || !last->group || !last->last || y < last->last->y)
+    s.pages.push_back({.group = platform::newGroup(s.lines.get()), .top = y});
+  return s.pages.back();
+}
+
 scrollView& makeView(double width, double height) {
   State& s = state();
   const Data& d = data();
@@ -116,16 +170,22 @@ scrollView& makeView(double width, double height) {
   made.insert(*holder);
   s.view = &made;
   s.lines = holder;
+  s.pages.clear();
+  // After the view's own frame handler, so a drag or the wheel has moved the content already.
+  s.showNearPages =
+      platform::runtime().addFrameListener([](const platform::FrameEvent&) { showNearPages(); });
   return made;
 }
 
 void scaleLines(double viewWidth) {
-  platform::Group* lines = state().lines.get();
-  if (lines == nullptr) return;
   const double size = layoutSize * viewWidth / consoleWidth();
-  for (size_t i = 0; i < lines->numChildren(); ++i)
-    if (auto* text = dynamic_cast<platform::Text*>(&lines->child(i)))
-      text->xScale = text->yScale = size / text->fontSize;
+  for (const Page& page : state().pages) {
+    platform::Group* lines = page.group.get();
+    if (lines == nullptr) continue;
+    for (size_t i = 0; i < lines->numChildren(); ++i)
+      if (auto* text = dynamic_cast<platform::Text*>(&lines->child(i)))
+        text->xScale = text->yScale = size / text->fontSize;
+  }
 }
 
 constexpr double squareSide = 20;
@@ -164,11 +224,14 @@ void addResizeSquare(scrollView& view) {
 }
 
 platform::Text* newLine(const std::string& text, double y, double size) {
+  Page& page = pageFor(y);
   platform::Text* line = platform::newText(
-      state().lines.get(),
+      page.group.get(),
       {.text = text, .x = margin, .y = y, .width = consoleWidth() - 2 * margin, .fontSize = size});
   line->anchorX = line->anchorY = 0;
   line->setFillColor(1, 1, 1);
+  page.last = line;
+  ++page.lines;
   return line;
 }
 
@@ -224,7 +287,14 @@ void clearLines() {
 }
 
 void jumpToLastLine() {
-  if (scrollView* view = state().view.get()) view->scrollToPosition({.y = lastLineOffset(), .time = jumpMs});
+  State& s = state();
+  scrollView* view = s.view.get();
+  if (view == nullptr) return;
+  // A timer rather than the scroll's end, which a later scroll may cancel.
+  s.jumping = platform::timer::performWithDelay(jumpMs + jumpFrame, [](const platform::TimerEvent&) {},
+                                                {.owner = &view->window()});
+  showNearPages();
+  view->scrollToPosition({.y = lastLineOffset(), .time = jumpMs});
 }
 
 void buildFrame() {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include "module/gui/gui_fixture.h"
 #include "module/gui/scrollView.h"
 #include "platform/display.h"
+#include "platform/null/null_renderer.h"
 #include "platform/services.h"
 
 using platform::TouchPhase;
@@ -70,6 +73,22 @@ class DeveloperConsole : public GuiTest {
     const platform::Point at = labelled(label);
     touch(TouchPhase::Began, at.x, at.y);
     touch(TouchPhase::Ended, at.x, at.y);
+  }
+  // The lines inside the window that the frame would not draw.
+  size_t undrawnInWindow() const {
+    std::multiset<std::string> drawn;
+    for (const platform::DrawRecord& record : platform::drawList(stage, 0))
+      if (record.kind == platform::DisplayKind::Text) drawn.insert(record.source);
+    const double top = -view().getContentPosition().y;
+    const double bottom = top + view().window().height;
+    size_t missing = 0;
+    for (const platform::Text* line : textsIn(view().getView()))
+      if (line->y < bottom && line->y + line->height > top && !drawn.contains(line->text())) ++missing;
+    return missing;
+  }
+  size_t drawnTexts() const {
+    return static_cast<size_t>(std::ranges::count(platform::drawList(stage, 0), platform::DisplayKind::Text,
+                                                  &platform::DrawRecord::kind));
   }
   void drag(platform::Point from, double dx, double dy) {
     touch(TouchPhase::Began, from.x, from.y);
@@ -184,6 +203,25 @@ TEST_F(DeveloperConsole, TheArrowScrollsToTheLastLine) {
   tap("↓");
   frames(5);
   EXPECT_NEAR(view().getContentPosition().y, -(10 + 30 * lineHeight) + 390, 1e-9);
+}
+
+TEST_F(DeveloperConsole, OfManyLinesOnlyThoseNearTheWindowAreDrawnWhereverItScrolls) {
+  open();
+  for (int i = 0; i < 600; ++i) platform::console::print("line " + std::to_string(i));
+  frames(2);
+  EXPECT_EQ(undrawnInWindow(), 0u);
+  EXPECT_LT(drawnTexts(), 300u);
+  view().scrollToPosition({.y = 0, .time = 0});
+  frames(2);
+  EXPECT_EQ(undrawnInWindow(), 0u) << "at the top";
+  tap("↓");
+  for (int frame = 0; frame < 6; ++frame) {
+    frames(1);
+    EXPECT_EQ(undrawnInWindow(), 0u) << "frame " << frame << " of the jump";
+  }
+  EXPECT_NEAR(view().getContentPosition().y, -(10 + 600 * lineHeight) + 390, 1e-9);
+  frames(2);
+  EXPECT_LT(drawnTexts(), 300u) << "the pages far above are left out again";
 }
 
 }  // namespace
