@@ -123,7 +123,6 @@ void serverRestart(Json& push);
 struct WorldObjectSlots {
   std::function<void()> rescueServiceCost;        // the rescue cost toast
   std::function<void(Menu& tablet)> updateMoney;  // the tablet menu redraws its two balances
-  std::function<void(long long itemId, long long quantity)> grantItem;  // the grant popup "get"
 };
 WorldObjectSlots& worldObjectSlots();
 

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "data/data.h"
-#include "module/hooks.h"
 #include "module/net/client_pushes.h"
 #include "module/net/push_actors.h"
 #include "platform/console.h"
@@ -16,6 +15,7 @@
 #include "scene/world/hud/evo_healed_display.h"
 #include "scene/world/hud/hud.h"
 #include "scene/world/map/map_manager.h"
+#include "scene/world/screen_slots.h"
 #include "scene/world/startup_entry.h"
 #include "scene/world/surf_game.h"
 
@@ -184,7 +184,7 @@ void removeRandomDrop(Json& push) {
 void randomDropCollected(Json& push) {
   const auto item = json::asInteger(fieldOf(push, "itemId"));
   if (!item) return console::print("randomDropCollected without an item");
-  hooks::callSlot(worldObjectSlots().grantItem, *item, 1LL);
+  screen_slots::grantPopup({.itemId = *item});
 }
 
 void callFurniture(Json& push) {

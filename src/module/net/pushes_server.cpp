@@ -3,7 +3,6 @@
 #include <string>
 
 #include "data/data.h"
-#include "module/hooks.h"
 #include "module/net/client.h"
 #include "module/net/client_pushes.h"
 #include "module/net/push_actors.h"
@@ -11,6 +10,7 @@
 #include "platform/console.h"
 #include "scene/world/actor_factories.h"
 #include "scene/world/hud/hud.h"
+#include "scene/world/screen_slots.h"
 
 namespace client_pushes {
 namespace {
@@ -105,7 +105,8 @@ void claimDailyJobReward(Json& push) {
     removeDailyJob(*job);
     if (const auto& redraw = data().refreshDailyJobs) redraw();
   }
-  hooks::callSlot(worldObjectSlots().grantItem, *item, json::getInt(push, "quantity", 1));
+  screen_slots::grantPopup(
+      {.itemId = *item, .quantity = static_cast<int>(json::getInt(push, "quantity", 1))});
 }
 
 void updateNextMondayTimestamp(Json& push) {

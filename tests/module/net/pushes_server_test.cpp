@@ -10,6 +10,7 @@
 #include "module/net/server_restart.h"
 #include "platform/display.h"
 #include "platform/system.h"
+#include "scene/world/screen_slots.h"
 #include "support/link_server.h"
 
 namespace {
@@ -34,14 +35,15 @@ class ServerPushes : public TextGuiTest {
     d.dailyJobs = {{{"job_id", 4}, {"progress", 0}, {"done", false}},
                    {{"job_id", 5}, {"progress", 1}, {"done", false}}};
     d.userInventory = {{"16", {{"item_id", 16}, {"quantity", 10}, {"inventory_id", 1}}}};
-    client_pushes::worldObjectSlots().grantItem = [this](long long item, long long quantity) {
-      grants.emplace_back(item, quantity);
+    screen_slots::slots().screens.newGrantPopup = [this](const screen_slots::GrantPopupOptions& options) {
+      grants.emplace_back(json::asInteger(options.itemId).value_or(0), options.quantity);
     };
     d.refreshDailyJobs = [this] { ++jobRedraws; };
   }
   void TearDown() override {
     server_restart::remove();
     client_pushes::worldObjectSlots() = {};
+    screen_slots::resetSlots();
     hooks::resetSlots();
     client::reset();
     platform::os::resetFacts();
