@@ -17,9 +17,38 @@ Json localized(const std::string& text) {
   return {{"EN-US", text}, {"DE", text}, {"ES", text}, {"FR", text}, {"RU", text}};
 }
 
-Json partyEvo(int uniqueId, int evoId, int level) {
-  return {{"unique_id", uniqueId}, {"evo_id", evoId},   {"level", level}, {"xp", 0},      {"hp", 20 + level},
-          {"hp_left", 20 + level}, {"attacks", {1, 2}}, {"nickname", ""}, {"xp_boost", 0}};
+// ---- evo records ----
+// Attack types by attack id and species id: an electric, a water and a fire line.
+const char* typeOf(int id) {
+  static const char* const types[] = {"fire", "electric", "water"};
+  return types[id % 3];
+}
+
+Json partyEvo(int uniqueId, int evoId, int level, std::vector<int> attackPool) {
+  return {{"unique_id", uniqueId},
+          {"evo_id", evoId},
+          {"lvl", level},
+          {"xp", 0},
+          {"next_lvl", 10 * level},
+          {"hp", 20 + level},
+          {"hp_left", 20 + level},
+          {"attack_pool", std::move(attackPool)},
+          {"nickname", ""},
+          {"st_public_id", 7000 + uniqueId},
+          {"fertility", 3},
+          {"xp_boost", 0},
+          {"store_location", "party"},
+          {"store_index", uniqueId},
+          {"caught_by", "Tester"},
+          {"caught_date", "2026-01-01 08:00:00"},
+          {"caught_location", 1}};
+}
+
+// Five evos with four attacks each; the first is the follower.
+Json standardParty() {
+  return Json::array({partyEvo(1, 1, 5, {1, 2, 3, 4}), partyEvo(2, 2, 3, {1, 3, 5, 6}),
+                      partyEvo(3, 3, 4, {1, 4, 5, 6}), partyEvo(4, 4, 7, {2, 3, 4, 5}),
+                      partyEvo(5, 5, 11, {6, 5, 4, 1})});
 }
 
 // The boxes of each of a sprite's 16 frames, in tiles of the frame counted up
@@ -106,7 +135,7 @@ Json standardPlayer() {
       {"notification", Json::array()},
       {"accountSecured", false},
       {"duelDoneList", Json::array()},
-      {"partyRes", Json::array({partyEvo(1, 1, 5), partyEvo(2, 2, 3)})},
+      {"partyRes", standardParty()},
       {"dailyJobs", Json::array()},
       {"nextDailyJobTime", 0},
       {"inventory",
@@ -156,7 +185,12 @@ World World::standard() {
   world.gameExtras = standardExtras();
   world.userData = standardPlayer();
   world.addAttack(1, "Tackle", 40).addAttack(2, "Spark", 50).addAttack(3, "Splash", 45);
+  world.addAttack(4, "Ember", 45).addAttack(5, "Bite", 55).addAttack(6, "Dash", 35);
   world.addEvo(1, "Voltik", {1, 2}).addEvo(2, "Aquor", {1, 3}).addEvo(3, "Pyrel", {1});
+  // Species 4, the fixture's wild evo on map 1, wears the wild evo's sprite 104.
+  world.addEvo(4, "Pyrox", {1, 4}).addEvo(5, "Pyrador", {4, 5});
+  world.addEvoLine({1, 2}).addEvoLine({3, 4, 5});
+  world.table("catalogEvo")["1"]["variations"] = {201};
   world.addItem(1, "Potion", "heal")
       .addItem(16, "D-Aroz", "currency")
       .addItem(17, "Roduv", "currency")
@@ -174,7 +208,9 @@ World World::standard() {
   world.addSprite(572, 48, 48).addSprite(949, 48, 48).addSprite(950, 48, 48).addSprite(951, 48, 48);
   addActorSprites(world);
   world.table("catalogState")["1"] = {{"state_id", 1}, {"state_name", localized("Poisoned")}};
-  world.table("catalogAbility")["1"] = {{"ability_id", 1}, {"ability_name", localized("Static")}};
+  world.table("catalogAbility")["1"] = {{"ability_id", 1},
+                                        {"ability_name", localized("Static")},
+                                        {"description", localized("Sparks on contact.")}};
   world.table("catalogQuest")["1"] = {
       {"quest_id", 1}, {"quest_name", localized("First steps")}, {"states", {1}}};
   addStandardMaps(world);
@@ -182,16 +218,43 @@ World World::standard() {
 }
 
 World& World::addEvo(int id, const std::string& name, std::vector<int> attacks) {
-  table("catalogEvo")[key(id)] = {
-      {"evo_id", id},      {"evo_name", name},   {"sprite_id", 100 + id}, {"base_hp", 40},
-      {"base_attack", 50}, {"base_defense", 45}, {"types", {1 + id % 3}}, {"attacks", std::move(attacks)}};
+  table("catalogEvo")[key(id)] = {{"evo_id", id},
+                                  {"evo_name", name},
+                                  {"sprite_id", 100 + id},
+                                  {"evo_type", {typeOf(id)}},
+                                  {"short", name.substr(0, 3)},
+                                  {"ability", 1},
+                                  {"evo_forms", {id}},
+                                  {"evo_slots", Json::array()},
+                                  {"evo_index", id},
+                                  {"egg_id", 90},
+                                  {"description", localized(name + " lives in the fixture world.")},
+                                  {"height", 0.5},
+                                  {"weight", 8},
+                                  {"base_hp", 40},
+                                  {"attacks", std::move(attacks)}};
   gameExtras["totalEvoAmount"] = table("catalogEvo").size();
   return *this;
 }
 
-World& World::addAttack(int id, const std::string& name, int power) {
-  table("catalogAttack")[key(id)] = {
-      {"attack_id", id}, {"attack_name", localized(name)}, {"power", power}, {"energy", 2}, {"type", 1}};
+World& World::addEvoLine(const std::vector<int>& forms) {
+  for (size_t i = 0; i < forms.size(); ++i) {
+    Json& entry = table("catalogEvo")[key(forms[i])];
+    entry["evo_forms"] = forms;
+    if (i + 1 < forms.size()) entry["evo_at"] = i == 0 ? 6 : 10;
+  }
+  return *this;
+}
+
+World& World::addAttack(int id, const std::string& name, int damage) {
+  table("catalogAttack")[key(id)] = {{"attack_id", id},
+                                     {"attack_name", localized(name)},
+                                     {"description", localized(name + " strikes.")},
+                                     {"atk_type", typeOf(id)},
+                                     {"dmg", damage},
+                                     {"en_cost", 10 + 5 * (id % 3)},
+                                     {"animation", "bite"},
+                                     {"effect_data", Json::object()}};
   return *this;
 }
 

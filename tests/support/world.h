@@ -82,8 +82,14 @@ class World {
 
   static World standard();
 
+  // A species with its own sprite 100 + id, a type, its first letters as
+  // `short`, ability 1 and a line of its own.
   World& addEvo(int id, const std::string& name, std::vector<int> attacks);
-  World& addAttack(int id, const std::string& name, int power);
+  // One evolution line of 2 or 3 species: each holds the whole line, the
+  // first evolves at 6 and a middle one at 10.
+  World& addEvoLine(const std::vector<int>& forms);
+  // An attack of `damage` with a type, an energy cost and a choreography.
+  World& addAttack(int id, const std::string& name, int damage);
   World& addItem(int id, const std::string& name, const std::string& category);
   World& addCustomizationPart(int id, const std::string& type);
   World& addAudio(int id, const std::string& name, const std::string& type = "music",
