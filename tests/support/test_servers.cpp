@@ -46,6 +46,7 @@ std::unique_ptr<TestServers> TestServers::start(TestServerOptions options, World
   servers->installGateway();
   servers->installGame();
   servers->installScripts();
+  servers->installDuels();
   servers->installAssets(*servers->assetLiveServer);
   servers->installAssets(*servers->assetDevServer);
   servers->installFiles();
@@ -211,6 +212,10 @@ void TestServers::installScripts() {
   scriptServer.add(40, questionScript());
 }
 
+void TestServers::installDuels() {
+  duelHost.install(*gameServer, fixture);
+}
+
 // The friends' contact records carry their avatars: a grown-up, a child and
 // a senior, who stand at different heights in the house chooser's frames.
 Json TestServers::friendHouses() {
@@ -251,6 +256,7 @@ void TestServers::poll() {
   assetDevServer->poll();
   fileServer->poll();
   scriptServer.poll();
+  duelHost.poll();
   while (probe->accept()) {
     // The probe only needs the connect to succeed; the link closes at once.
   }

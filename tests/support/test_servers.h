@@ -9,6 +9,7 @@
 
 #include "platform/json.h"
 #include "platform/tcp.h"
+#include "support/duel_server.h"
 #include "support/http_server.h"
 #include "support/link_server.h"
 #include "support/script_server.h"
@@ -65,6 +66,8 @@ class TestServers {
   World& world() { return fixture; }
   // The character scripts the game server runs (the fixture's trigger area 40 has one).
   ScriptServer& scripts() { return scriptServer; }
+  // The duels the game server runs (the fixture's wild evo starts one).
+  DuelHost& duels() { return duelHost; }
 
   // The server clock that "keepAlive" answers carry (seconds, UTC).
   void setServerTime(long long timestamp) { timestamp_ = timestamp; }
@@ -94,6 +97,7 @@ class TestServers {
   void installGateway();
   void installGame();
   void installScripts();
+  void installDuels();
   void installAssets(LinkServer& server);
   void installFiles();
   void remember(const std::string& deviceId, std::string_view serverId);
@@ -110,6 +114,7 @@ class TestServers {
   std::map<std::string, std::string> downloads;
   Json nextBan;
   ScriptServer scriptServer;
+  DuelHost duelHost;
   long long timestamp_ = 1767254400;  // 2026-01-01 08:00 UTC
   bool wallTime = false;
 };

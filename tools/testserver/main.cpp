@@ -32,7 +32,8 @@ struct Arguments {
   bool knownDevices = false;
   bool followerSpawned = false;  // the player had its follower out when it left
   std::optional<long long> seconds;
-  std::optional<long long> dropEvery;  // seconds between closing every game link
+  std::optional<long long> dropEvery;     // seconds between closing every game link
+  std::optional<support::DuelKind> duel;  // pushed once the player is in the world
 };
 
 std::optional<long long> number(const std::string& text) {
@@ -45,9 +46,16 @@ std::optional<long long> number(const std::string& text) {
   return std::nullopt;
 }
 
+std::optional<support::DuelKind> duelKind(const std::string& text) {
+  if (text == "wild") return support::DuelKind::wild;
+  if (text == "npc") return support::DuelKind::npc;
+  if (text == "human") return support::DuelKind::human;
+  return std::nullopt;
+}
+
 constexpr const char* usage =
     "usage: vexmora-testserver [--port-base P] [--known-devices] [--follower-spawned] [--seconds N]\n"
-    "                          [--drop-every S]\n"
+    "                          [--drop-every S] [--duel wild|npc|human]\n"
     "  --port-base P     gateway P, game server P+1, asset servers P+2 (live) and P+3\n"
     "                    (development), file server P+4, probe listener P+5;\n"
     "                    without it the client's own default ports and free ones\n"
@@ -55,6 +63,8 @@ constexpr const char* usage =
     "  --follower-spawned  the player had its follower out: the world entry summons it\n"
     "  --seconds N       stop after N seconds (default: on SIGINT or SIGTERM)\n"
     "  --drop-every S    close every open game link every S seconds (reconnects)\n"
+    "  --duel KIND       once the player is in the world, start a duel against a wild\n"
+    "                    evo, a character or another player (wild, npc or human)\n"
     "VEXMORA_LINK_KEY and VEXMORA_LINK_IV replace the frame cipher's key and vector.\n";
 
 std::optional<Arguments> parse(const std::vector<std::string>& args) {
@@ -73,6 +83,9 @@ std::optional<Arguments> parse(const std::vector<std::string>& args) {
     } else if (arg == "--seconds" && hasValue) {
       parsed.seconds = number(args[++i]);
       if (!parsed.seconds) return std::nullopt;
+    } else if (arg == "--duel" && hasValue) {
+      parsed.duel = duelKind(args[++i]);
+      if (!parsed.duel) return std::nullopt;
     } else if (arg == "--drop-every" && hasValue) {
       parsed.dropEvery = number(args[++i]);
       if (!parsed.dropEvery || *parsed.dropEvery < 1) return std::nullopt;
@@ -130,6 +143,7 @@ int main(int argc, char** argv) {
       std::move(world));
   if (!servers) return 1;
   servers->followWallTime();
+  if (arguments->duel) servers->duels().startOnEntry(*arguments->duel);
 
   const std::string caFile = servers->files().certificateFile().string();
   say("client: " + (arguments->portBase ? "--port-base " + std::to_string(*arguments->portBase) + " " : "") +

@@ -6,6 +6,7 @@
 #include "module/net/socket_manager.h"
 #include "module/sound/sound_service.h"
 #include "platform/shapes.h"
+#include "scene/battle/duel_requests.h"
 
 namespace {
 
@@ -127,13 +128,8 @@ void emoji_block::toggle() {
 
 void emoji_block::choose(int n) {
   if (battle) {
-    const Json name = json::getString(json::getObject(data().playerData, "misc"), "user_name");
-    send({{"action", "spectatorEmote"},
-          {"space", "duel"},
-          {"userId", userId()},
-          {"hostId", duelHostId()},
-          {"actionData",
-           {{"action", "spectatorEmote"}, {"emojiNum", n}, {"userName", name}, {"userId", userId()}}}});
+    const std::string name = json::getString(json::getObject(data().playerData, "misc"), "user_name");
+    send(duel_requests::spectatorEmote(userId(), duelHostId(), n, name));
     return;
   }
   // Without the player's actor there is no one to show it over, and no one to send it for.

@@ -2,6 +2,7 @@
 // record, every step of the running battle handed to the battle screen, and
 // the end with its rewards and the way back to a checkpoint.
 #include <array>
+#include <optional>
 #include <string>
 
 #include "data/data.h"
@@ -9,6 +10,8 @@
 #include "module/net/client.h"
 #include "module/net/client_pushes.h"
 #include "module/net/push_actors.h"
+#include "scene/battle/duel_codec.h"
+#include "scene/battle/duel_requests.h"
 #include "scene/world/actor/actor.h"
 #include "scene/world/actor/actor_registry.h"
 #include "scene/world/battle_start.h"
@@ -40,15 +43,13 @@ Json battleRecord(const Json& push, const Fields& fields) {
   return duel;
 }
 
-// The sides of `user` of the duel: `isViewed` picks the 0-based position
-// of the viewed side; every other becomes the opponent.
-template <class IsViewed>
-void takeSides(const Json& duel, IsViewed isViewed) {
-  Data& d = data();
-  d.playerActorId = d.opponentActorId = 0;  // none from an earlier battle
-  const Json& users = duel["user"];
-  for (size_t i = 0; i < users.size(); ++i)
-    (isViewed(i, users[i]) ? d.playerActorId : d.opponentActorId) = static_cast<int>(i) + 1;
+// The sides of `user` of the duel; none from an earlier battle stays.
+void takeSides(const Json& duel, std::optional<long long> watchedIndex) {
+  const actor* player = actor_registry::player();
+  const duel_codec::Sides sides =
+      duel_codec::viewerSides(duel["user"], player != nullptr ? player->userId : Json(), watchedIndex);
+  data().playerActorId = sides.player;
+  data().opponentActorId = sides.opponent;
 }
 
 void startDuel(Json duel, bool spectating) {
@@ -112,7 +113,7 @@ void backToCheckpoint(const Json& checkpoint) {
 
 void duelStart(Json& push) {
   Json duel = battleRecord(push, duelStartFields);
-  takeSides(duel, [](size_t, const Json& user) { return push_actors::isOwnUser(user, "userId"); });
+  takeSides(duel, std::nullopt);
   startDuel(std::move(duel), false);
 }
 
@@ -120,7 +121,7 @@ void spectatorJoin(Json& push) {
   Json duel = battleRecord(push, spectatorFields);
   const Json* index = json::find(push, "toWatchIndex");
   const long long watched = index != nullptr ? json::asInteger(*index).value_or(0) : 0;
-  takeSides(duel, [watched](size_t i, const Json&) { return static_cast<long long>(i) == watched; });
+  takeSides(duel, watched);
   startDuel(std::move(duel), true);
 }
 
@@ -144,9 +145,7 @@ void hideSwap(Json&) {
   if (json::getString(json::getObject(data().playerData, "duel"), "duelType") == "wild")
     commands->fadeOutRun();
   commands->autoSwapButtonRemove();
-  client::send({{"action", "resumeDuel"},
-                {"space", "duel"},
-                {"actionData", {{"initIndex", 0}, {"userIndex", data().playerActorId - 1}}}});
+  client::send(duel_requests::resumeFirstPick(data().playerActorId, 0));
 }
 
 void duelSync(Json& push) {

@@ -1,0 +1,99 @@
+#pragma once
+// The game server's half of duels for the fixture world: a script of pushes
+// and awaited requests (each with a predicate and a frame limit, and an
+// optional reply), and the host that starts one when the player walks into
+// the wild evo or a program asks for a duel, and ends it with "duelEnd".
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/json.h"
+
+namespace support {
+
+class LinkServer;
+class Peer;
+class World;
+
+// One step of a scripted duel: a push, or a request the script waits for.
+struct DuelStep {
+  Json push{};                                 // sent when `expect` is empty
+  std::string expect{};                        // the action of the awaited request
+  std::function<bool(const Json&)> matches{};  // it must also hold for the request
+  std::function<Json(const Json&)> reply{};    // sent in answer to the matched request
+  int frameLimit = 600;                        // server polls the script waits before it fails
+};
+
+class DuelScript {
+ public:
+  DuelScript& push(Json message);
+  DuelScript& expect(std::string action, std::function<bool(const Json&)> matches = {}, int frameLimit = 600);
+  // Answers the request the last expect awaits.
+  DuelScript& reply(std::function<Json(const Json&)> answer);
+
+  // Runs the script on the link from its first step.
+  void start(Peer& peer);
+  // A duel request the client sent: logged, and matched against an awaited step.
+  void observe(const Json& request);
+  // Sends the pushes due and counts the frames of an awaited step.
+  void poll();
+
+  bool running() const { return peer != nullptr && next < steps.size() && !failed; }
+  bool finished() const { return peer != nullptr && next == steps.size(); }
+  // Why the script stopped short: the request it waited for in vain.
+  const std::optional<std::string>& failure() const { return failed; }
+  // Every duel request observed, in order.
+  const std::vector<Json>& requests() const { return log; }
+
+ private:
+  void advance();
+
+  std::vector<DuelStep> steps;
+  std::size_t next = 0;
+  int waited = 0;
+  Peer* peer = nullptr;
+  std::optional<std::string> failed;
+  std::vector<Json> log;
+};
+
+// The kinds of duel the host starts: a wild evo, a character, another player.
+enum class DuelKind { wild, npc, human };
+
+// The duels of the fixture world on the game server. "startDuel" (space
+// "evo") starts a wild duel with the fixture's wild evo; "continueAfterDuel"
+// is answered with "duelEnd". The script runs the first pick and the
+// entrance: "swapTimer", then "hideSwap" (after "firstEvoReady" for a
+// trainer), the closed pick's "resumeDuel", "initDuel", the entrance's bare
+// "resumeDuel" and "duelReady".
+class DuelHost {
+ public:
+  void install(LinkServer& game, const World& world);
+  // The "duelStart" push of a duel of that kind against the fixture's player.
+  Json duelStart(DuelKind kind) const;
+  // The script that follows a "duelStart" of that kind.
+  static DuelScript entrance(DuelKind kind);
+  // Starts a duel of that kind on the link: its "duelStart", then its script.
+  void startDuel(Peer& peer, DuelKind kind);
+  // Starts that duel on the client's link once the player is in the world
+  // (its first keep-alive after the start-up's "uEnterMap"), once.
+  void startOnEntry(DuelKind kind) { onEntry = kind; }
+  void poll();
+
+  DuelScript& script() { return current; }
+  // Every duel request received, in order (also those outside a script).
+  const std::vector<Json>& requests() const { return log; }
+
+ private:
+  void entryCheck();
+
+  LinkServer* game = nullptr;
+  const World* world = nullptr;
+  DuelScript current;
+  std::vector<Json> log;
+  std::optional<DuelKind> onEntry;
+  std::size_t seen = 0;  // messages of the game server looked at for the entry
+  bool entered = false;
+};
+
+}  // namespace support
