@@ -1,0 +1,15 @@
+// The battle parts' slots.
+#include "scene/battle/battle_slots.h"
+
+namespace battle_slots {
+
+Slots& slots() {
+  static Slots instance;
+  return instance;
+}
+
+void resetSlots() {
+  slots() = Slots{};
+}
+
+}  // namespace battle_slots
