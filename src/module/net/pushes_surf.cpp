@@ -1,5 +1,6 @@
 // The surf mini-game's pushes: the lap clock and its best time, the boards
 // under other players and the boost's wake behind any surfer.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -48,8 +49,7 @@ std::optional<bool> boostRunning(const Json& push) {
 // The server reports the own boost over: the wake goes here, and the others
 // hear of it through the server.
 void endOwnBoost() {
-  Data& d = data();
-  d.inSurfBoost = false;
+  data().inSurfBoost = false;
   actor* player = actor_registry::player();
   if (player == nullptr || !player->surfBoostSprite) return;
   actor_surf::stopSurfBoost(*player);

@@ -1,6 +1,7 @@
 // The surf round's lap clock.
 #include "scene/world/surf_clock.h"
 
+#include <algorithm>
 #include <memory>
 #include <string_view>
 #include <utility>
