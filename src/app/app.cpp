@@ -36,6 +36,8 @@
 #include "scene/world/hud/hud.h"
 #include "scene/world/idle_check.h"
 #include "scene/world/script/actorAction.h"
+#include "scene/world/script/grant_steps.h"
+#include "scene/world/script/special_steps.h"
 #include "scene/world/startup_entry.h"
 #include "scene/world/startup_roads.h"
 #include "scene/world/startup_world.h"
@@ -173,6 +175,8 @@ void installSessionSlots() {
   actor_factories::install();
   ban_timer::install();
   actorAction::install();
+  special_steps::install();
+  grant_steps::install();
   server_restart::install();
   startup::installRoads();
   startup::installEnter();

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 // Day and night by the server's clock.
@@ -11,5 +12,10 @@ std::string getDaytime();
 // day and night follow the server's clock only, so they have nothing to do.
 void startTime();
 void stopTime();
+
+// The player sleeps: the black cover fades in, stays a second and fades out
+// again (unless a script holds it on), then `onDone`. Without a map manager
+// `onDone` runs at once.
+void sleep(std::function<void()> onDone);
 
 }  // namespace timeModule

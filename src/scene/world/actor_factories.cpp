@@ -168,6 +168,11 @@ void callMultiplayerFollower(const Json& followerData) {
   place(entry->second.follower, followerOptions(followerData, *spriteId));
 }
 
+void callArenaOpponent(const Json& record) {
+  const Json& id = fieldOf(record, json::has(record, "userId") ? "userId" : "user_id");
+  place(data().actors.onlineArenaOpponent, avatarOptions(record, idKey(id).value_or("opponent"), false));
+}
+
 void callFurniture(const Json& records) {
   for (const Json& record : json::asList(records)) {
     if (!record.is_object()) continue;

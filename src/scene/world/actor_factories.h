@@ -21,6 +21,8 @@ void callMultiplayerActor(const Json& record, bool hideUntilMove = false);
 // Another player's follower from a record with `userId` and `spriteId`, when
 // that player has an entry; it replaces a follower there.
 void callMultiplayerFollower(const Json& followerData);
+// The online arena opponent from an `onlineUserRecord`, replacing the one there.
+void callArenaOpponent(const Json& record);
 // Furniture pieces, each under its owner's `user_id` and its `fur_id`.
 void callFurniture(const Json& records);
 

@@ -1,6 +1,8 @@
 // The screen slots of the world and their console fallbacks.
 #include "scene/world/screen_slots.h"
 
+#include <utility>
+
 #include "platform/console.h"
 
 namespace screen_slots {
@@ -44,13 +46,16 @@ void callBattle(const std::function<void()>& slot, std::string_view what) {
 
 void grantPopup(const GrantPopupOptions& options) {
   if (const auto& open = slots().screens.newGrantPopup) return open(options);
-  missing("the grant popup (item " + options.itemId.dump() + ")");
+  const bool evo = options.theType == "mon";
+  missing("the grant popup (" + std::string(evo ? "evo " : "item ") +
+          (evo ? options.evoId : options.itemId).dump() + ")");
   if (options.onClose) options.onClose();
 }
 
-std::shared_ptr<Menu> newStorage() {
-  if (const auto& open = slots().screens.newStorage) return open();
+std::shared_ptr<Menu> newStorage(std::function<void()> onClosed) {
+  if (const auto& open = slots().screens.newStorage) return open(std::move(onClosed));
   missing("the storage screen");
+  if (onClosed) onClosed();
   return nullptr;
 }
 

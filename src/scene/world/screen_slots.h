@@ -63,14 +63,17 @@ struct Battle {
 struct GrantPopupOptions {
   Json itemId{};
   int quantity = 1;
-  std::string theType = "item";  // or "currency"
-  std::string text = "get";
+  std::string theType = "item";  // or "currency", or "mon" for an evo
+  std::string text = "get";      // or "lose"
   std::function<void()> onClose{};
+  Json spriteId{};  // "mon": the evo's sprite and species
+  Json evoId{};
 };
 
 struct Screens {
-  // The storage screen on its backdrop; it lists itself on `menus`.
-  std::function<std::shared_ptr<Menu>()> newStorage;
+  // The storage screen on its backdrop; it lists itself on `menus` and
+  // calls onClosed once when it closes.
+  std::function<std::shared_ptr<Menu>(std::function<void()> onClosed)> newStorage;
   // A modal "You receive" popup; onClose after it is tapped away.
   std::function<void(const GrantPopupOptions& options)> newGrantPopup;
   // The trade screen for the two offers; it lists itself on `menus`.
@@ -97,7 +100,8 @@ void callBattle(const std::function<void()>& slot, std::string_view missing);
 // at once, so a chain of popups never leaves the player held.
 void grantPopup(const GrantPopupOptions& options);
 // The screen, or nullptr (with a console line) while there is none.
-std::shared_ptr<Menu> newStorage();
+// Without the storage screen onClosed runs at once.
+std::shared_ptr<Menu> newStorage(std::function<void()> onClosed = {});
 std::shared_ptr<Menu> newTrade(const Json& tradeData);
 
 }  // namespace screen_slots

@@ -24,7 +24,7 @@ class DeveloperKeys : public HudTest {
     d.runDuration = 3000;
     d.runRechargeSpeed = 50;
     d.runTime = 900;
-    screen_slots::slots().screens.newStorage = [this] {
+    screen_slots::slots().screens.newStorage = [this](const std::function<void()>&) {
       ++storages;
       return std::make_shared<support::RecordedMenu>("storage");
     };

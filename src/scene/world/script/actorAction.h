@@ -48,6 +48,10 @@ struct ScriptStep {
   StepAnswer answer{};
   bool lead() const { return answer.lead(); }
   bool globalStream() const { return json::getBool(push, "globalStream"); }
+  // The answer without `dialogData` or `toBranch`, as a callback for a screen's close.
+  std::function<void()> plainAnswer() const {
+    return [reply = answer] { reply(); };
+  }
 };
 
 // The step kinds that open screens, act in place, grant things, update jobs

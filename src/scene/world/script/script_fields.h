@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "data/data.h"
 #include "platform/json.h"
 
 namespace script_fields {
@@ -28,6 +29,13 @@ inline bool nonEmpty(const Json& record, std::string_view key) {
 // A flag as scripts set it: present, not false and not empty text.
 inline bool isSet(const Json& value) {
   return !value.is_null() && value != Json(false) && value != Json("");
+}
+
+// `misc` of the player's record, made a record when it is none.
+inline Json& playerMisc() {
+  Json& misc = data().playerData["misc"];
+  if (!misc.is_object()) misc = Json::object();
+  return misc;
 }
 
 }  // namespace script_fields

@@ -56,6 +56,7 @@ TEST_F(Runner, OnlyTheFirstStepOfAListRunsAndAnUnknownKindIsAnsweredAMillisecond
 
 TEST_F(Runner, AStepClearsTheContactMarkAndAKindOfALaterModuleWaitsWithAConsoleLine) {
   data().startActionTriggered = true;
+  actorAction::scriptSlots().inventoryManager = {};
   push({{"action", "inventoryManager"}, {"item", 1}, {"itemQuantity", 1}});
   h.runFrames(5);
   EXPECT_FALSE(data().startActionTriggered);
