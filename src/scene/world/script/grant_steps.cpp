@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "data/data.h"
+#include "module/net/client.h"
+#include "module/net/socket_manager.h"
 #include "module/popups/questPopup.h"
 #include "scene/world/actor_factories.h"
 #include "scene/world/screen_slots.h"
@@ -62,12 +64,26 @@ std::vector<QuestPopupOptions> jobCards(const Json& step, const std::vector<Json
   return cards;
 }
 
+// The game link a chain of cards belongs to; a chain whose link is lost
+// (its cards closed by the reset) stops, so none opens over the next session.
+bool onLink(const std::weak_ptr<socket_manager>& link) {
+  const std::shared_ptr<socket_manager> current = link.lock();
+  return current && !current->closed() && current == client::socket();
+}
+
+struct CardChain {
+  std::vector<QuestPopupOptions> cards;
+  StepAnswer answer;
+  std::weak_ptr<socket_manager> link = client::socket();
+};
+
 // Opens the cards one at a time, each after the one before has closed; the
 // step is answered after the last.
-void showCards(std::shared_ptr<std::vector<QuestPopupOptions>> cards, size_t next, StepAnswer answer) {
-  if (next >= cards->size()) return answer();
-  QuestPopupOptions card = (*cards)[next];
-  card.onClose = [cards, next, answer] { showCards(cards, next + 1, answer); };
+void showCards(const std::shared_ptr<CardChain>& chain, size_t next) {
+  if (!onLink(chain->link)) return;
+  if (next >= chain->cards.size()) return chain->answer();
+  QuestPopupOptions card = chain->cards[next];
+  card.onClose = [chain, next] { showCards(chain, next + 1); };
   questPopup::create(std::move(card));
 }
 
@@ -109,7 +125,7 @@ void manageQuest(const ScriptStep& step) {
   if (const Json& fresh = fieldOf(s, "freshActorData"); fresh.is_object())
     actor_reload::reload(fresh, fieldOf(s, "loadAlways"), actor_reload::Variant::manageQuest);
   if (isSet(fieldOf(s, "blockPopup"))) return step.answer();
-  showCards(std::make_shared<std::vector<QuestPopupOptions>>(jobCards(s, jobs)), 0, step.answer);
+  showCards(std::make_shared<CardChain>(CardChain{.cards = jobCards(s, jobs), .answer = step.answer}), 0);
 }
 
 void searchOnlineDuel(const ScriptStep& step) {

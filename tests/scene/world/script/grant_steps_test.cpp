@@ -145,6 +145,22 @@ TEST_F(GrantSteps, AHiddenNewJobShowsNoCardButItsStateCardAndABlockAnswersAtOnce
   EXPECT_EQ(sent().size(), 2u);
 }
 
+TEST_F(GrantSteps, ALostLinkClosesTheOpenCardAndOpensNoFurtherOne) {
+  push({{"action", "manageQuest"},
+        {"jobs", {job(5, 9), job(6, 9)}},
+        {"changeStateTo", 9},
+        {"showPopupNewState", true}});
+  h.runFrames(1);
+  ASSERT_NE(card(), nullptr);
+  game().lastPeer()->close();
+  ASSERT_TRUE(h.runUntil([] { return card() == nullptr; }, 120));
+  ASSERT_TRUE(h.runUntil([] { return data().startOver && !data().isStartingUp; }, 900))
+      << "back in the world";
+  h.runFrames(5);
+  EXPECT_EQ(card(), nullptr);
+  EXPECT_TRUE(sent().empty());
+}
+
 TEST_F(GrantSteps, TheReloadOfReloadActorsSkipsMapsWithoutSpawnPointOneAndTheJobsReloadTakesThem) {
   Json fresh = h.servers().world().freshActorData(h.servers().currentTime());
   fresh["userList"]["44"] = {{"userId", 44}, {"x", 8}, {"y", 8}, {"mapId", 1}, {"layer", 9}};
