@@ -64,7 +64,8 @@ Canvas evo(int spriteId, bool front) {
     c.fillRect(56, 96, 16, 3, ink);
     return c;
   }
-  oval(c, 64, 90, 26, 22, withAlpha(paper, 110));
+  const auto paler = [](uint8_t channel) { return static_cast<uint8_t>(channel + (255 - channel) * 2 / 5); };
+  oval(c, 64, 90, 26, 22, {paler(body.r), paler(body.g), paler(body.b), 255});
   oval(c, 104, 100, 14, 8, body, ink, 0.3);
   return c;
 }
