@@ -1,4 +1,4 @@
-// The battle parts' slots.
+// The slots the battle screen leaves to the modules still to come.
 #include "scene/battle/battle_slots.h"
 
 namespace battle_slots {

@@ -1,8 +1,8 @@
 #pragma once
-// What the battle screen asks of the battle parts still to come: the status
+// What the battle screen asks of the battle modules still to come: the status
 // panels, the command menu, the attack module's clean-up, the emotes, the
 // result screen, and the screen operations that play steps and spectating.
-// Each slot stays empty until its part fills it; an empty slot does nothing.
+// Each slot stays empty until its module fills it; an empty slot does nothing.
 #include <functional>
 #include <string>
 #include <string_view>
