@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "data/data.h"
+#include "data/evo_records.h"
 #include "module/gui/widget.h"
 #include "module/language_table.h"
 #include "module/pixelFont/pixel_font_box.h"
@@ -64,9 +65,11 @@ const Json* entryAt(const Json* party, int slot) {
                                                                   : nullptr;
 }
 
+// The species' own picture: the bar never shows a variant.
 std::string iconPath(const Json& entry) {
-  const Json species = json::getObject(data().evoCatalog, std::to_string(json::getInt(entry, "evo_id")));
-  return "assets/images/mon/icons/" + std::to_string(json::getInt(species, "sprite_id")) + ".png";
+  const Json* species = evo_records::speciesOf(entry);
+  const long long sprite = species != nullptr ? json::getInt(*species, "sprite_id") : 0;
+  return "assets/images/mon/icons/" + std::to_string(sprite) + ".png";
 }
 
 }  // namespace

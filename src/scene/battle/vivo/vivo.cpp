@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "data/data.h"
+#include "data/evo_records.h"
 #include "data/sheet_cache.h"
 #include "module/gui/widget.h"
 #include "module/shapeMaker.h"
@@ -23,15 +23,9 @@ constexpr double markerOffsetX = 20;  // from the centre: hoard, heat and poison
 
 // The picture file of a party entry: its variant, else its species' sprite.
 std::string imagePath(const Json& entry, std::string_view trainer) {
-  const Json* variant = json::find(entry, "variant");
-  std::optional<std::string> stem = variant != nullptr ? json::asString(*variant) : std::nullopt;
-  if (!stem || stem->empty()) {
-    const Json species = json::getObject(data().evoCatalog, std::to_string(json::getInt(entry, "evo_id")));
-    stem = json::getString(species, "sprite_id");
-  }
-  const std::string name = *stem + (trainer == "player" ? "_b.png" : "_f.png");
-  const auto path = platform::files::join("assets/images/mon", name, platform::NameKind::single);
-  return path ? path->string() : std::string();
+  const auto sprite = evo_records::spriteId(entry);
+  if (!sprite) return {};
+  return "assets/images/mon/" + std::to_string(*sprite) + (trainer == "player" ? "_b.png" : "_f.png");
 }
 
 // One leg of a marker's hop: to this height above (below) its rest, in this time.

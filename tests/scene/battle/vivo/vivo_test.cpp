@@ -96,9 +96,11 @@ TEST_F(Vivo, ASpriteShowsItsSidesPictureAndStartsHidden) {
   EXPECT_FALSE(own.theTimer.isActive());
 }
 
-TEST_F(Vivo, AnEntryWhoseVariantIsNoPlainNameFallsBackToNoPicture) {
-  const Json party = Json::array({{{"evo_id", 1}, {"variant", "../x"}}});
+TEST_F(Vivo, AVariantThatIsNoWholeNumberShowsTheSpeciesAndAnUnknownSpeciesNoPicture) {
+  const Json party = Json::array({{{"evo_id", 1}, {"variant", "../x"}}, {{"evo_id", 9}}});
   sprites.push_back(vivo::create({.trainer = "enemy", .party = party}, nullptr));
+  EXPECT_EQ(sprites.back()->image->path, "assets/images/mon/101_f.png");
+  sprites.push_back(vivo::create({.trainer = "enemy", .num = 2, .party = party}, nullptr));
   EXPECT_EQ(sprites.back()->image->path, "");
 }
 
