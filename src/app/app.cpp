@@ -26,6 +26,7 @@
 #include "platform/runtime.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/services.h"
+#include "scene/battle/battle.h"
 #include "scene/world/actor/actor.h"
 #include "scene/world/actor/interactionBubbles.h"
 #include "scene/world/actor/loadActor.h"
@@ -149,6 +150,7 @@ void runFrameLoop(platform::Runtime& runtime, long long frames, Backends& backen
 void closeScreens() {
   hooks::removeStatusBox();
   textbox_slots::close();
+  battle::close();
   world_slots::close();
   std::vector<std::shared_ptr<Menu>>& menus = data().menus;
   while (!menus.empty()) {
@@ -182,6 +184,7 @@ void installSessionSlots() {
   startup::installEnter();
   register_slots::install();
   developer_keys::install();
+  battle::install();
 }
 
 // ---- the boot; the status box and the gateway link come in through its hooks ----

@@ -311,7 +311,8 @@ struct Data {
 
   // ---- battle ----
   bool battleNow = false;
-  bool spectator = false;  // the battle is someone else's, watched
+  bool spectator = false;           // the battle is someone else's, watched
+  bool spectatorLeaveSent = false;  // a spectator's leave request awaits its answer
   // ---- battle and trade pushes, battle start and developer keys ----
   int playerActorId = 0;                    // the viewed side: 1-based position in `user` of the duel
   int opponentActorId = 0;                  // the other side

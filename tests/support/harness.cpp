@@ -12,6 +12,9 @@
 #include "module/net/gateway_manager.h"
 #include "platform/files.h"
 #include "platform/runtime.h"
+#include "scene/battle/battle.h"
+#include "scene/battle/battle_slots.h"
+#include "scene/battle/battle_sway.h"
 #include "scene/world/screen_slots.h"
 #include "scene/world/startup.h"
 #include "scene/world/startup_entry.h"
@@ -27,6 +30,9 @@ void resetSession() {
   fileserver::reset();
   hooks::resetSlots();
   screen_slots::resetSlots();
+  battle::close();
+  battle_slots::resetSlots();
+  battle_sway::reset();
 }
 
 Harness::Harness(HarnessOptions options) {

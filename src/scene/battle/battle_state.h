@@ -1,0 +1,54 @@
+#pragma once
+// The state of the one battle screen, shared by the battle module's files:
+// the duel it shows, its layers, sprites, trainer bars and timers.
+#include <memory>
+#include <string_view>
+
+#include "platform/timer.h"
+#include "scene/battle/battle_screen.h"
+#include "scene/battle/duel_view.h"
+#include "scene/battle/stats/monBar.h"
+#include "scene/battle/vivo/vivo.h"
+#include "scene/world/screen_slots.h"
+
+namespace battle {
+
+// The open screen as the battle pushes and the world reach it.
+class Screen final : public screen_slots::BattleScreen, public screen_slots::CommandMenu {
+ public:
+  explicit Screen(DuelView view) : view(std::move(view)) {}
+
+  void duelSync(const Json& push) override;
+  void action(const Json& resultTable) override;
+  void userLeft(const std::string& name, const Json& resultTable) override;
+  void updateSwapTimer(double max, double current) override;
+  void finish() override;
+  void updateCatchChance(const Json& push) override;
+  void setCatchCooldown(const Json& push) override;
+  void updateSpectators() override;
+  void spectatorEmote(const Json& emojiNum, const std::string& userName, const Json& userId) override;
+  bool autoSwapButtonRemove() override;
+  void fadeOutRun() override;
+  void checkFadeIn() override;
+
+  // The sprite, trainer bar and evo group of a side ("player" or "enemy").
+  std::unique_ptr<vivo>& sprite(std::string_view side) { return side == "player" ? playerVivo : enemyVivo; }
+  std::unique_ptr<monBar>& bar(std::string_view side) { return side == "player" ? playerBar : enemyBar; }
+
+  DuelView view;
+  bool watched = false;
+  battle_screen::Layers layers;
+  std::unique_ptr<vivo> playerVivo;
+  std::unique_ptr<vivo> enemyVivo;
+  std::unique_ptr<monBar> playerBar;
+  std::unique_ptr<monBar> enemyBar;  // trainers only
+  platform::ScopedTimer entranceDelay;
+  platform::ScopedTimer preFinishDelay;
+};
+
+// The open screen, or nullptr.
+Screen* openScreen();
+// The own trainer bar, and the opponent's for a trainer, in the panel groups.
+void makeBars(Screen& screen);
+
+}  // namespace battle
