@@ -309,6 +309,11 @@ struct Data {
   std::vector<std::string> printMessages;  // the console lines since its capture began, oldest first
   platform::Handle<scrollView> console;    // its view, once made
 
+  // ---- EVO screen ----
+  std::optional<std::string> lastPanelRightView;  // the detail panel's tab last chosen; none while closed
+  bool inEvolution = false;                       // an evolution cut-scene plays
+  bool afterEvolution = false;                    // its after-animation runs
+
   // ---- battle ----
   bool battleNow = false;
   bool spectator = false;           // the battle is someone else's, watched

@@ -7,8 +7,6 @@
 
 #include "data/data.h"
 #include "module/net/client.h"
-#include "scene/world/actor/actor.h"
-#include "scene/world/actor/actor_registry.h"
 #include "scene/world/follower.h"
 
 namespace {
@@ -45,14 +43,6 @@ Json favourite() {
   const Json* misc = json::find(data().playerData, "misc");
   const Json* id = misc != nullptr ? json::find(*misc, "follower_id") : nullptr;
   return id != nullptr ? *id : Json();
-}
-
-// Taps on the strip wait while the follower comes or goes.
-bool followerBusy() {
-  const actor* f = actor_registry::of(data().actors.follower);
-  if (f == nullptr) return false;
-  const platform::Sprite* portal = f->overhead ? f->overhead->portalSprite.get() : nullptr;
-  return f->removing || (portal != nullptr && portal->isVisible);
 }
 
 platform::Image* placed(platform::Group* parent, const std::string& path, double x, double y, double width,
@@ -246,7 +236,7 @@ void follower_swap_box::placeSelector(int slot) {
 }
 
 void follower_swap_box::iconTapped(int slot) {
-  if (data().spawnBlock || followerBusy()) return;
+  if (data().spawnBlock || follower::busy()) return;
   if (slot == selectedSlot) return follower::summonFollower();
   placeSelector(slot);
   client::send({{"action", "uUpdateFollowerId"}, {"space", "user"}, {"index", slot}});

@@ -143,12 +143,23 @@ struct Tick {
   std::function<std::vector<HealStationClock>()> healStations;
 };
 
+// What the evo detail panel reaches in screens built elsewhere.
+struct EvoPanel {
+  // `new` of itemInfoPopup with `fertility`: the popup that explains fertility.
+  std::function<void()> openFertilityInfo;
+  // `storage` of the storage screen's cell module (MonBoxStorage): {party, storage}, each by store_index.
+  std::function<Json()> monBoxStorage;
+  // Closes the open attack preview of every attack row.
+  std::function<void()> closeAttackPreviews;
+};
+
 struct Slots {
   Toolkit toolkit;
   RegisterScreen registerScreen;
   ServerList serverList;
   World world;
   Tick tick;
+  EvoPanel evoPanel;
 };
 
 Slots& slots();

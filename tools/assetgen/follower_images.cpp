@@ -1,5 +1,6 @@
 // The follower's summon box: its button, the party strip's three pieces,
-// the KO mark and placeholder icons of the fixture evos' sprites.
+// the KO mark and placeholder icons of the fixture evos' sprites (also the
+// EVO screen's row icons).
 #include <string>
 
 #include "generator.h"
@@ -49,7 +50,7 @@ Canvas evoIcon(int spriteId) {
 }
 
 bool generateFollowerImages(Output& out) {
-  for (const int spriteId : {101, 102, 103})
+  for (const int spriteId : {101, 102, 103, 104, 105, 201})
     if (!out.writePng("assets/images/mon/icons/" + std::to_string(spriteId) + ".png", evoIcon(spriteId)))
       return false;
   return out.writePng("module/hud/images/summon_button.png", summonButton()) &&

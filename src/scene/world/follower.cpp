@@ -195,6 +195,13 @@ void recreate() {
 
 }  // namespace
 
+bool busy() {
+  const actor* f = actor_registry::of(data().actors.follower);
+  if (f == nullptr) return false;
+  const platform::Sprite* portal = f->overhead ? f->overhead->portalSprite.get() : nullptr;
+  return f->removing || (portal != nullptr && portal->isVisible);
+}
+
 void summonFollower(bool swap) {
   Data& d = data();
   const actor* player = actor_registry::player();

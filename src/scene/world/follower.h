@@ -42,6 +42,8 @@ struct CreateFollowerOptions {
 // Asks the server to summon, dismiss or (with `swap`) exchange the
 // follower. Dropped while an earlier request awaits its answer.
 void summonFollower(bool swap = false);
+// The follower is being taken away or its portal shows: taps that would change it wait.
+bool busy();
 // Puts the follower away ("hide") or places and shows it.
 void manageFollower(FollowerOrder order, std::optional<FixedPosition> fixed = std::nullopt);
 // Replaces the follower by a new actor; an earlier one lends its tile and
