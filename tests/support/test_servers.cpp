@@ -1,5 +1,6 @@
 #include "support/test_servers.h"
 
+#include <algorithm>
 #include <ctime>
 #include <utility>
 
@@ -204,6 +205,36 @@ void TestServers::installGame() {
   });
   game.on("keepAlive", [this](Peer& peer, const Json&) {
     peer.send({{"action", "keepAlive"}, {"currentTime", currentTime()}});
+  });
+  installParty();
+}
+
+// The party in its order; a reorder moves one evo, and the follower is named by its position.
+void TestServers::installParty() {
+  serverParty = json::getArray(fixture.player(), "partyRes");
+  auto& game = *gameServer;
+  game.on("getUserParty", [this](Peer& peer, const Json&) {
+    peer.send({{"action", "getUserParty"}, {"result", serverParty}});
+  });
+  game.on("userUpdateEvoIndexParty", [this](Peer&, const Json& message) {
+    const Json* id = json::find(message, "unique_id");
+    const auto found = std::find_if(serverParty.begin(), serverParty.end(), [&](const Json& evo) {
+      return id != nullptr && json::find(evo, "unique_id") != nullptr && evo["unique_id"] == *id;
+    });
+    if (found == serverParty.end()) return;
+    Json moved = std::move(*found);
+    serverParty.erase(found);
+    const auto last = static_cast<long long>(serverParty.size());
+    const long long at = std::clamp<long long>(json::getInt(message, "next_index", last + 1) - 1, 0, last);
+    serverParty.insert(serverParty.begin() + at, std::move(moved));
+  });
+  game.on("uUpdateFollowerId", [this](Peer& peer, const Json& message) {
+    const long long index = json::getInt(message, "index");
+    if (index < 1 || index > static_cast<long long>(serverParty.size())) return;
+    Json reply = {{"action", "uUpdateFollowerId"},
+                  {"uniqueId", serverParty[static_cast<size_t>(index) - 1]["unique_id"]}};
+    if (followerWithParty) reply["partyRes"] = serverParty;
+    peer.send(reply);
   });
 }
 

@@ -87,6 +87,11 @@ class TestServers {
   // The friends whose houses "uGetFriendHouses" answers.
   static Json friendHouses();
 
+  // ---- the party the game server keeps ("getUserParty", "userUpdateEvoIndexParty") ----
+  const Json& party() const { return serverParty; }
+  // The "uUpdateFollowerId" answers carry the party as `partyRes` from now on.
+  void answerFollowerWithParty(bool on) { followerWithParty = on; }
+
   // One round: every server accepts, reads, answers and writes what is ready.
   void poll();
 
@@ -100,6 +105,7 @@ class TestServers {
   void installDuels();
   void installAssets(LinkServer& server);
   void installFiles();
+  void installParty();
   void remember(const std::string& deviceId, std::string_view serverId);
 
   TestServerOptions options;
@@ -117,6 +123,8 @@ class TestServers {
   DuelHost duelHost;
   long long timestamp_ = 1767254400;  // 2026-01-01 08:00 UTC
   bool wallTime = false;
+  Json serverParty = Json::array();
+  bool followerWithParty = false;
 };
 
 }  // namespace support
