@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/open_screen.h"
 #include "app/settings.h"
 #include "boot/boot.h"
 #include "data/data.h"
@@ -210,6 +211,8 @@ int runClient(const Options& options) {
   const music::Loaded sound = music::load(platform::audio());
   const platform::Subscription heapReport =
       options.reportHeap ? reportHeap(runtime) : platform::Subscription{};
+  const platform::Subscription screenOpener =
+      options.openScreen.empty() ? platform::Subscription{} : open_screen::onceInWorld(options.openScreen);
   runFrameLoop(runtime, options.frames, backends);
   closeScreens();
   return 0;

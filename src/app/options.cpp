@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "app/open_screen.h"
+
 namespace {
 
 std::optional<long long> toNumber(const std::string& text) {
@@ -48,6 +50,8 @@ const char* usageText() {
          "  --screenshot-after N PATH  save frame N as a PNG at PATH and exit\n"
          "  --steady-link S          a game link lost within S seconds failed straight back (30)\n"
          "  --report-heap            say the heap in use a second after each reconnect\n"
+         "  --open-screen NAME       open a screen once in the world: evo, evo:growth, evo:attack,\n"
+         "                           storage-panel\n"
          "  --help                   show this text\n";
 }
 
@@ -94,6 +98,11 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
       auto seconds = value(1) ? toNumber(*value(1)) : std::nullopt;
       if (!seconds || *seconds < 1 || *seconds > 3600) return fail("--steady-link needs 1 to 3600 seconds");
       options.steadyLinkSeconds = static_cast<int>(*seconds);
+      ++i;
+    } else if (arg == "--open-screen") {
+      if (value(1) == nullptr || !open_screen::knows(*value(1)))
+        return fail("--open-screen needs one of: " + open_screen::names());
+      options.openScreen = *value(1);
       ++i;
     } else if (arg == "--screenshot-after") {
       auto n = value(1) ? toNumber(*value(1)) : std::nullopt;

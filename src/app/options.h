@@ -19,6 +19,7 @@ struct Options {
   long long screenshotFrame = -1;
   std::string screenshotPath{};
   std::optional<int> steadyLinkSeconds{};  // a link lost sooner failed straight back
+  std::string openScreen{};                // a screen to open once in the world (open_screen)
   bool reportHeap = false;                 // the heap in use after each reconnect, on the console
   bool help = false;
 };

@@ -27,6 +27,8 @@ class HeadUpDisplay {
   virtual void updateRechargeDisplay() {}
   // The rage charge display; this HUD has no rage button, so nothing shows.
   virtual void updateRageDisplay() {}
+  // The summon box shows the follower's icon from the party anew.
+  virtual void updateSummonIcon() {}
   // Raises the overlay that stays in front of dialogs.
   virtual void raiseDevConsole() {}
 };

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/open_screen.h"
 #include "app/settings.h"
 
 TEST(Options, ParsesEveryOption) {
@@ -21,6 +22,7 @@ TEST(Options, ParsesEveryOption) {
   EXPECT_EQ(o.screenshotPath, "shot.png");
   EXPECT_EQ(o.renderer, platform::RendererChoice::Software);
   EXPECT_EQ(o.steadyLinkSeconds, 5);
+  EXPECT_EQ(parseOptions({"--open-screen", "evo:growth"}).options->openScreen, "evo:growth");
   EXPECT_EQ(parseOptions({"--renderer", "opengl"}).options->renderer, platform::RendererChoice::OpenGL);
   EXPECT_EQ(parseOptions({}).options->renderer, platform::RendererChoice::Auto);
 }
@@ -36,7 +38,9 @@ TEST(Options, RefusesWhatItDoesNotUnderstand) {
                                                                 {"--screenshot-after", "3"},
                                                                 {"--renderer"},
                                                                 {"--renderer", "vulkan"},
-                                                                {"--steady-link", "0"}}) {
+                                                                {"--steady-link", "0"},
+                                                                {"--open-screen"},
+                                                                {"--open-screen", "bag"}}) {
     EXPECT_FALSE(parseOptions(args).options) << args.front();
   }
 }
@@ -57,4 +61,13 @@ TEST(Settings, DefaultsAreLoopbackAndPortBaseGivesTheTestLayout) {
   EXPECT_EQ(s.assetPortDev, 47103);
   EXPECT_EQ(s.downloadPort, 47104);
   EXPECT_EQ(s.probePort, 47105);
+}
+
+TEST(Options, TheHelpNamesEveryScreenTheOpenerKnows) {
+  const std::string help = usageText();
+  std::string names = open_screen::names() + ", ";
+  for (size_t end = names.find(", "); end != std::string::npos; end = names.find(", ")) {
+    EXPECT_NE(help.find(names.substr(0, end)), std::string::npos) << names.substr(0, end);
+    names.erase(0, end + 2);
+  }
 }

@@ -274,6 +274,10 @@ void hud::onParty(const Json& reply) {
     return;
   }
   data().playerParty = *result;
+  updateSummonIcon();
+}
+
+void hud::updateSummonIcon() {
   if (summonButton) summonButton->updateIcon();
 }
 

@@ -50,6 +50,7 @@ class hud final : public HeadUpDisplay, public HudOptions, public std::enable_sh
   void updateRechargeDisplay() override;
   void updateRageDisplay() override {}
   void raiseDevConsole() override;
+  void updateSummonIcon() override;
 
   // Opens the tablet menu: the menu pose, the inventory request, the HUD out.
   static void callTablet(bool preventTouch = false, std::function<void()> callback = {});

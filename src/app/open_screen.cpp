@@ -1,0 +1,144 @@
+#include "app/open_screen.h"
+
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <memory>
+
+#include "data/data.h"
+#include "menu/mon_detail/mon_detail.h"
+#include "menu/mon_detail/panel_right.h"
+#include "module/gui/class_touch_blocker.h"
+#include "module/net/client.h"
+#include "module/net/socket_manager.h"
+#include "platform/console.h"
+#include "platform/runtime.h"
+
+namespace open_screen {
+
+namespace {
+
+// The party fetched as the tablet's EVO app fetches it; the first answer opens the EVO screen on the tab.
+void openEvoScreen(const std::string& tab) {
+  const auto& link = client::socket();
+  if (!link) return platform::console::print("--open-screen: no game link");
+  auto reply = std::make_shared<HandlerToken>();
+  *reply = link->functionList().bind("getUserParty", [reply, tab](Json& message) {
+    const Json* result = json::find(message, "result");
+    if (result == nullptr || !result->is_array())
+      return platform::console::print("getUserParty reply without a party list");
+    Data& d = data();
+    d.playerParty = *result;
+    if (d.headUpDisplay) d.headUpDisplay->updateSummonIcon();
+    const HandlerToken done = std::move(*reply);
+    mon_detail& screen = mon_detail::module();
+    if (screen.isOpen()) return;
+    if (tab != "stats") d.lastPanelRightView = tab;
+    screen.onRemoveCallback = nullptr;
+    screen.init();
+  });
+  link->send({{"action", "getUserParty"}});
+}
+
+// The detail panel as the storage screen shows one of its evos: over a
+// backdrop that closes it, and closed by Escape unless a release is asked.
+class StoragePanel final : public Menu, public std::enable_shared_from_this<StoragePanel> {
+ public:
+  static void open(const Json& evo) {
+    auto host = std::shared_ptr<StoragePanel>(new StoragePanel());
+    data().menus.push_back(host);
+    host->build(evo);
+  }
+  void remove() override {
+    const std::shared_ptr<StoragePanel> keep = shared_from_this();
+    onKeyEvent.reset();
+    panel.reset();
+    backdrop.reset();
+    if (platform::Group* own = group.get()) own->removeSelf();
+    data().delistMenu(this);
+  }
+
+ private:
+  StoragePanel() = default;
+  void build(const Json& evo) {
+    const Data& d = data();
+    const MonDetailLayout layout = MonDetailLayout::of(d.displayWidth, d.displayHeight);
+    backdrop = class_touch_blocker::create({.background = "black", .touchCallback = [this] { remove(); }});
+    group = platform::newGroup(nullptr);
+    group->xScale = group->yScale = d.scaleN;
+    panel = panel_right::init({.viewMode = "storage",
+                               .monData = evo,
+                               .monIndex = static_cast<int>(json::getInt(evo, "store_index", 1)),
+                               .onEvoRemove = [this](long long, const std::string&) { remove(); },
+                               .width = layout.width,
+                               .height = layout.height,
+                               .xPosition = d.displayCenterX,
+                               .yPosition = layout.centreY,
+                               .anchorX = 0.5,
+                               .anchorY = 0.5},
+                              group.get());
+    panel->openView("stats");
+    onKeyEvent = platform::runtime().addKeyListener([this](const platform::KeyEvent& event) {
+      const bool closing =
+          event.phase == platform::KeyPhase::Up && event.keyName == "escape" && !panel_right::preventEsc;
+      if (closing) remove();
+      return closing;
+    });
+  }
+
+  std::unique_ptr<class_touch_blocker> backdrop;
+  platform::Handle<platform::Group> group;
+  std::unique_ptr<panel_right> panel;
+  platform::Subscription onKeyEvent;
+};
+
+void openStoragePanel() {
+  const std::vector<const Json*> party = json::listed(data().playerParty);
+  if (party.empty()) return platform::console::print("--open-screen storage-panel: the party is empty");
+  StoragePanel::open(*party.front());
+}
+
+struct Opener {
+  std::string_view name;
+  std::function<void()> open;
+};
+
+const std::array<Opener, 4>& openers() {
+  static const std::array<Opener, 4> table{{
+      {"evo", [] { openEvoScreen("stats"); }},
+      {"evo:growth", [] { openEvoScreen("growth"); }},
+      {"evo:attack", [] { openEvoScreen("attack"); }},
+      {"storage-panel", openStoragePanel},
+  }};
+  return table;
+}
+
+bool inWorld() {
+  const Data& d = data();
+  return d.startOver && !d.isStartingUp && client::socket() != nullptr;
+}
+
+}  // namespace
+
+std::string names() {
+  std::string list;
+  for (const Opener& opener : openers()) list += (list.empty() ? "" : ", ") + std::string(opener.name);
+  return list;
+}
+
+bool knows(std::string_view name) {
+  const auto& table = openers();
+  return std::any_of(table.begin(), table.end(), [&](const Opener& opener) { return opener.name == name; });
+}
+
+platform::Subscription onceInWorld(std::string name) {
+  auto pending = std::make_shared<bool>(true);
+  return platform::runtime().addFrameListener([pending, name](const platform::FrameEvent&) {
+    if (!*pending || !inWorld()) return;
+    *pending = false;
+    for (const Opener& opener : openers())
+      if (opener.name == name) opener.open();
+  });
+}
+
+}  // namespace open_screen
