@@ -34,7 +34,11 @@ void openEvoScreen(const std::string& tab) {
     mon_detail& screen = mon_detail::module();
     if (screen.isOpen()) return;
     if (tab != "stats") d.lastPanelRightView = tab;
-    screen.onRemoveCallback = nullptr;
+    // The HUD steps back as under the tablet, so its keys wait until the screen closes.
+    if (d.headUpDisplay) d.headUpDisplay->fade("out");
+    screen.onRemoveCallback = [] {
+      if (const std::shared_ptr<HeadUpDisplay> hud = data().headUpDisplay) hud->fade("in");
+    };
     screen.init();
   });
   link->send({{"action", "getUserParty"}});

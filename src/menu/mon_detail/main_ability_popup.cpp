@@ -45,8 +45,9 @@ constexpr std::array<Caption, 12> captions{{
 pixel_font_box::NextGraphic bobbingArrow(double boxWidth, double boxHeight) {
   pixel_font_box::NextGraphic mark;
   mark.source = std::string("module/pixelFont/arrow.png");
-  mark.offsetX = boxWidth - 8;
-  mark.offsetY = boxHeight - 8;
+  // From the text's centre to the box's lower right corner.
+  mark.offsetX = boxWidth / 2 - 8;
+  mark.offsetY = boxHeight / 2 - 8;
   mark.stateOne = pixel_font_box::MarkMove{.time = 200, .y = 1};
   mark.stateTwo = pixel_font_box::MarkMove{.time = 200, .y = -1};
   return mark;

@@ -27,6 +27,7 @@ using pixel_font_box::Align;
 constexpr double pictureSide = 128;
 constexpr double previewLift = 10;
 constexpr double margin = 4;
+constexpr double clockWidth = 30;
 constexpr double levelRoom = 30;  // right of the name: "LVL" and its number
 constexpr double abilitySide = 12;
 constexpr double summonWidth = 15;
@@ -211,16 +212,16 @@ void stats_view::makeStats() {
   if (!json::has(evo, "xp")) evo["xp"] = 0;
   const std::string hpLeft = mon_detail_text::number(evo_records::hpLeft(evo));
   platform::Image* heart =
-      platform::newImage(group.get(), "scene/battle/stats/images/icons/45.png", margin, 15);
+      platform::newImage(group.get(), "scene/battle/stats/images/icons/45.png", margin, 20);
   heart->anchorX = 0;
-  hpText = text("font_5normal_box", inBlack(hpLeft + " / " + field(evo, "hp")), margin + 13, 12);
+  hpText = text("font_5normal_box", inBlack(hpLeft + " / " + field(evo, "hp")), margin + 13, 17);
   platform::Image* arrow =
       platform::newImageRect(group.get(), "assets/images/gui/icon/other/arrow_up_7x7.png", 7, 7);
   arrow->anchorX = 0;
   arrow->x = margin + 2;
-  arrow->y = 25;
+  arrow->y = 30;
   xpText =
-      text("font_5normal_box", inBlack(field(evo, "xp") + " / " + field(evo, "next_lvl")), margin + 13, 22);
+      text("font_5normal_box", inBlack(field(evo, "xp") + " / " + field(evo, "next_lvl")), margin + 13, 27);
 }
 
 // ---- XP boost countdown ----
@@ -233,11 +234,14 @@ void stats_view::makeBoost() {
     boostImage->anchorX = 0;
     boostImage->anchorY = 0;
     boostImage->x = margin;
-    boostImage->y = 31;
+    boostImage->y = 37;
   } else {
     platform::console::print("Stats view: no picture of the boost item 287");
   }
-  boostText = text("font_5normal_box", "", margin, 46);
+  // A fixed width, so a new time does not move the text.
+  boostText = pixel_font_box::newTextBox(
+      "font_5normal_box", "", {.width = clockWidth, .textAlign = Align::Left, .layer = group.get()});
+  boostText->setPosition(margin, 52, 0, 0);
   data().monDetailXpIconTime = [this] { tickBoost(); };
   tickBoost();
 }
@@ -415,7 +419,7 @@ void stats_view::makeCatchInfo() {
     const double top = 4 + 22 * i;
     for (const bool isTitle : {true, false}) {
       auto line = pixel_font_box::newTextBox(isTitle ? "font_4normal_outlined" : "font_5normal_box",
-                                             isTitle ? std::string(titles[i]) : inBlack(values[i]),
+                                             isTitle ? std::string(titles[i]) : values[i],
                                              {.width = catchWidth - 6,
                                               .textAlign = Align::Left,
                                               .displayedLinesNum = 1,

@@ -89,7 +89,7 @@ TEST_F(PartyRows, AJumpPastTheEndAndARemovedRowLeaveNoTicker) {
   EXPECT_FALSE(data().monBoxXpBoost[1]);
 
   mon_detail::module().remove();
-  data().playerParty[1]["xp_boost"] = now - 10;
+  data().currentTime["timestamp"] = now;
   open();
   ASSERT_TRUE(data().monBoxXpBoost[1]);
   mon_detail::module().remove();

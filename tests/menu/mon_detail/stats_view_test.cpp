@@ -199,7 +199,7 @@ TEST_F(StatsView, CatchInformationShowsWhileATouchIsHeldOnTheBodyOnly) {
   EXPECT_FALSE(box.isVisible);
   touch(TouchPhase::Ended, edge.x, edge.y);
   ASSERT_EQ(shown.catchTexts.size(), 6u);
-  EXPECT_EQ(shown.catchTexts[3]->text, "<span color={0,0,0}>2026-03-04</span>");
+  EXPECT_EQ(shown.catchTexts[3]->text, "2026-03-04");
   EXPECT_TRUE(shown.catchTexts[1]->literal) << "a name another player typed is drawn as typed";
   EXPECT_FALSE(open({}, evo(1, 1)).catchInfo) << "without caught_by there is none";
 }
