@@ -44,11 +44,35 @@ Json partyEvo(int uniqueId, int evoId, int level, std::vector<int> attackPool) {
           {"caught_location", 1}};
 }
 
+// ---- EVO screen ----
+// What the EVO screen shows of the party: the follower's XP boost started
+// 30 s before the servers' clock (2026-01-01 08:00 UTC) begins, a knocked-out
+// evo, one without `hp_left` and `xp`, a long nickname with markup that is
+// drawn as typed, and one at 8 HP (a red bar).
+void addEvoScreenCases(Json& party) {
+  party[0]["xp_boost"] = 1767254400 - 30;
+  party[1]["hp_left"] = 0;
+  party[2].erase("hp_left");
+  party[2].erase("xp");
+  party[3]["nickname"] = "Sir Reginald <span color={1,0,0}>the Bold";
+  party[4]["hp_left"] = 8;
+}
+
+// Readiness of a party evo and of one in storage (unique id 90).
+Json readinessNotifications() {
+  const auto ready = [](int id, int target) {
+    return Json{{"notification_id", id}, {"notification_type", "skillReady"}, {"target_id", target}};
+  };
+  return Json::array({ready(501, 1), ready(502, 90)});
+}
+
 // Five evos with four attacks each; the first is the follower.
 Json standardParty() {
-  return Json::array({partyEvo(1, 1, 5, {1, 2, 3, 4}), partyEvo(2, 2, 3, {1, 3, 5, 6}),
-                      partyEvo(3, 3, 4, {1, 4, 5, 6}), partyEvo(4, 4, 7, {2, 3, 4, 5}),
-                      partyEvo(5, 5, 11, {6, 5, 4, 1})});
+  Json party = Json::array({partyEvo(1, 1, 5, {1, 2, 3, 4}), partyEvo(2, 2, 3, {1, 3, 5, 6}),
+                            partyEvo(3, 3, 4, {1, 4, 5, 6}), partyEvo(4, 4, 7, {2, 3, 4, 5}),
+                            partyEvo(5, 5, 11, {6, 5, 4, 1})});
+  addEvoScreenCases(party);
+  return party;
 }
 
 // The boxes of each of a sprite's 16 frames, in tiles of the frame counted up
@@ -132,7 +156,7 @@ Json standardPlayer() {
         {"user_titles", Json::array({1})},
         {"other_data", ""},
         {"terms_accepted", true}}},
-      {"notification", Json::array()},
+      {"notification", readinessNotifications()},
       {"accountSecured", false},
       {"duelDoneList", Json::array()},
       {"partyRes", standardParty()},
@@ -207,6 +231,18 @@ World World::standard() {
   // The surf boards of colours 1 to 4.
   world.addSprite(572, 48, 48).addSprite(949, 48, 48).addSprite(950, 48, 48).addSprite(951, 48, 48);
   addActorSprites(world);
+  // The XP boost lasts an hour; species 2 and 3 have abilities of their own.
+  world.addItem(287, "XP Boost", "boost");
+  world.table("catalogItem")["287"]["custom_data"] = {{"time", 3600}};
+  world.table("catalogAbility")["2"] = {{"ability_id", 2},
+                                        {"ability_name", localized("Torrent")},
+                                        {"description", localized("Its attacks flow on when it is hurt, and "
+                                                                  "the water it calls keeps rising for as "
+                                                                  "long as the duel lasts.")}};
+  world.table("catalogAbility")["3"] = {
+      {"ability_id", 3}, {"ability_name", localized("Blaze")}, {"description", localized("Burns brighter.")}};
+  world.table("catalogEvo")["2"]["ability"] = 2;
+  world.table("catalogEvo")["3"]["ability"] = 3;
   world.table("catalogState")["1"] = {{"state_id", 1}, {"state_name", localized("Poisoned")}};
   world.table("catalogAbility")["1"] = {{"ability_id", 1},
                                         {"ability_name", localized("Static")},
