@@ -98,6 +98,7 @@ TEST_F(EvoRecords, ReadyToEvolveNeedsTheLevelBelowEvoAtAndAFullLevel) {
 TEST_F(EvoRecords, TheBoostRunsForItem287sTimeFromItsStart) {
   d.itemCatalog["287"] = {{"item_id", 287}, {"custom_data", {{"time", 3600}}}};
   Json evo = partyEvo(1);
+  evo["xp_boost"] = 0;
   EXPECT_EQ(evo_records::boostLeft(evo, 5000), 0) << "xp_boost 0";
   evo.erase("xp_boost");
   EXPECT_EQ(evo_records::boostLeft(evo, 5000), 0) << "no xp_boost";
