@@ -26,6 +26,14 @@
 
 namespace {
 
+// Just below the fixture's wild evo on map 1, at (4, 3).
+support::World belowTheWildEvo() {
+  support::World world = support::World::standard();
+  world.player()["localization"]["x"] = 4;
+  world.player()["localization"]["y"] = 4;
+  return world;
+}
+
 class DuelEndToEnd : public testing::Test {
  protected:
   void SetUp() override {
@@ -96,7 +104,7 @@ class DuelEndToEnd : public testing::Test {
 
   platform::NullAudio audio{[](const std::string&) { return std::optional<double>(20000); }};
   music::Loaded loaded;
-  support::Harness h;
+  support::Harness h{{.world = belowTheWildEvo()}};
   std::optional<support::WorldEntryStandIn> entry;
   std::shared_ptr<support::StandInHud> hud = std::make_shared<support::StandInHud>();
   std::optional<double> coverWhenBuilt;
@@ -106,7 +114,14 @@ class DuelEndToEnd : public testing::Test {
 }  // namespace
 
 TEST_F(DuelEndToEnd, AWildDuelIsFoughtUpToTheEntranceAndALostLinkLeavesNothingBehind) {
-  startDuel(support::DuelKind::wild);
+  data().movement = 3;  // held: the first press only turns the player up
+  player().playerMovement();
+  ASSERT_TRUE(h.runUntil([] { return battle::layers() != nullptr; }, 300)) << "walking into the wild evo";
+  data().movement = Data::movementStop;
+  const std::vector<Json> asked = h.servers().game().received("startDuel");
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0]["spawnPointId"], 3);
+  EXPECT_EQ(asked[0]["space"], "evo");
   EXPECT_EQ(coverWhenBuilt, 1) << "the screen is built behind the raised cover";
   EXPECT_EQ(cover()->alpha, 0);
   EXPECT_EQ(lastMusic(), "wild_intro") << "the first part of battle_wild";

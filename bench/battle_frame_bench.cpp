@@ -1,5 +1,6 @@
-// A battle frame on the null renderer: both evo sprites coming out of their
-// portals over and over, and both trainer bars with their texts.
+// A battle frame on the null renderer: the battle screen with its background
+// and grounds, both evo sprites coming out of their portals over and over,
+// and both trainer bars with their texts.
 #include <benchmark/benchmark.h>
 
 #include <functional>
@@ -10,6 +11,8 @@
 #include "module/pixelFont/call_fonts.h"
 #include "platform/runtime.h"
 #include "platform/services.h"
+#include "scene/battle/battle_screen.h"
+#include "scene/battle/duel_view.h"
 #include "scene/battle/stats/monBar.h"
 #include "scene/battle/vivo/vivo.h"
 
@@ -22,7 +25,7 @@ void showForEver(vivo& sprite) {
   sprite.portalShow([&sprite] { showForEver(sprite); });
 }
 
-void BM_FrameOfTwoEvosInPortalsAndTwoBars(benchmark::State& state) {
+void BM_BattleFrameOfTwoEvosInPortalsAndTwoBars(benchmark::State& state) {
   platform::Runtime& rt = platform::resetRuntime();
   platform::resetServices();
   resetData();
@@ -31,12 +34,14 @@ void BM_FrameOfTwoEvosInPortalsAndTwoBars(benchmark::State& state) {
   d.playerData = {{"misc", {{"user_name", "Tester"}}}, {"preferences", {{"user_language", "EN-US"}}}};
   d.evoCatalog = {{"1", {{"evo_id", 1}, {"sprite_id", 101}}}, {"2", {{"evo_id", 2}, {"sprite_id", 102}}}};
   const Json party = Json::array({{{"evo_id", 1}, {"hp_left", 20}}, {{"evo_id", 2}, {"hp_left", 0}}});
-  platform::Group* camera = platform::newGroup(nullptr);
-  auto own = vivo::create({.trainer = "player", .party = party}, camera);
-  auto other = vivo::create({.trainer = "enemy", .party = party}, camera);
-  auto ownBar =
-      monBar::create({.name = "<username></username>", .party = &party, .trainer = "player"}, nullptr);
-  auto otherBar = monBar::create({.name = "Rival", .party = &party, .trainer = "enemy"}, nullptr);
+  const DuelView view{.duel = {{"backgroundEnvironment", "grass"}}, .playerActorId = 1, .opponentActorId = 2};
+  battle_screen::Layers screen = battle_screen::buildBattleScreen(view, false);
+  auto own = vivo::create({.trainer = "player", .party = party}, screen.playerEvoGroup.get());
+  auto other = vivo::create({.trainer = "enemy", .party = party}, screen.enemyEvoGroup.get());
+  auto ownBar = monBar::create({.name = "<username></username>", .party = &party, .trainer = "player"},
+                               screen.playerStatsGroup.get());
+  auto otherBar =
+      monBar::create({.name = "Rival", .party = &party, .trainer = "enemy"}, screen.enemyStatsGroup.get());
   for (monBar* bar : {ownBar.get(), otherBar.get()}) {
     bar->uncover(1);
     bar->showReady();
@@ -55,9 +60,10 @@ void BM_FrameOfTwoEvosInPortalsAndTwoBars(benchmark::State& state) {
   otherBar.reset();
   own.reset();
   other.reset();
+  screen = {};
   platform::resetServices();
   platform::resetRuntime();
 }
-BENCHMARK(BM_FrameOfTwoEvosInPortalsAndTwoBars)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BattleFrameOfTwoEvosInPortalsAndTwoBars)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
