@@ -47,6 +47,28 @@ Json opponentEvo(int uniqueId, int evoId, int level) {
           {"st_public_id", 9000 + uniqueId}};
 }
 
+// ---- the command menu's items ----
+// The own duel inventory: both catch items, the "hp" and "en" health items
+// and item 303, a health item the Bag does not offer.
+Json duelInventory() {
+  const auto entry = [](int id, int quantity, const char* category) {
+    return Json{{"item_id", id}, {"quantity", quantity}, {"category", category}};
+  };
+  return {{"15", entry(15, 3, "catch")},
+          {"260", entry(260, 1, "catch")},
+          {"40", entry(40, 2, "health")},
+          {"41", entry(41, 1, "health")},
+          {"303", entry(303, 1, "health")}};
+}
+
+// A command or a first pick: answered with "duelReady" when no script
+// runs, so that a person can tap through a duel of the test server.
+bool reopens(const Json& request) {
+  const std::string action = json::getString(request, "action");
+  const Json data = json::getObject(request, "actionData");
+  return action == "actionDuel" || (action == "resumeDuel" && json::getInt(data, "initIndex") > 0);
+}
+
 bool picksFirst(const Json& request) {
   return json::has(json::getObject(request, "actionData"), "initIndex");
 }
@@ -114,7 +136,9 @@ void DuelHost::install(LinkServer& server, const World& fixture) {
       log.push_back(message);
       const std::string action = json::getString(message, "action");
       if (action == "startDuel" && !current.running()) return startDuel(peer, DuelKind::wild);
+      const bool scripted = current.running();
       current.observe(message);
+      if (!scripted && reopens(message)) peer.send({{"action", "duelReady"}});
       if (action == "continueAfterDuel") peer.send({{"action", "duelEnd"}});
     });
 }
@@ -124,7 +148,8 @@ Json DuelHost::duelStart(DuelKind kind) const {
   const Json own = participant(0,
                                {{"userId", json::getObject(player, "misc")["user_id"]},
                                 {"name", "<username></username>"},
-                                {"type", "human"}},
+                                {"type", "human"},
+                                {"inventory", duelInventory()}},
                                player["partyRes"], 0);
   Json push = {{"action", "duelStart"}, {"duelLeague", false},   {"backgroundEnvironment", "arena"},
                {"runRetryTime", 5000},  {"swapRetryTime", 5000}, {"caughtStatus", 0},

@@ -65,7 +65,9 @@ enum class DuelKind { wild, npc, human };
 // is answered with "duelEnd". The script runs the first pick and the
 // entrance: "swapTimer", then "hideSwap" (after "firstEvoReady" for a
 // trainer), the closed pick's "resumeDuel", "initDuel", the entrance's bare
-// "resumeDuel" and "duelReady".
+// "resumeDuel" and "duelReady". Outside a script every command
+// ("actionDuel") and first pick is answered with "duelReady", so that a
+// person can tap through a duel of the test server program.
 class DuelHost {
  public:
   void install(LinkServer& game, const World& world);

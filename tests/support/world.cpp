@@ -193,6 +193,39 @@ Json standardExtras() {
           {"questIconVersion", 1}};
 }
 
+// ---- battle command menu ----
+// What the battle's panel and command menu show: an "hp" and an "en" health
+// item, item 303 (a health item the Bag does not offer) and the two catch
+// items; an attack of every `effect_data` kind the damage preview reads; and
+// species 5 with hidden energy (ability 12).
+void addBattleMenuCases(World& world) {
+  world.addItem(15, "Catcher", "catch").addItem(260, "Pro Catcher", "catch");
+  world.addItem(40, "Tonic", "health").addItem(41, "Spark Drink", "health").addItem(303, "Elixir", "health");
+  world.table("catalogItem")["40"]["custom_data"] = {{"type", "hp"}};
+  world.table("catalogItem")["41"]["custom_data"] = {{"type", "en"}};
+  world.table("catalogItem")["303"]["custom_data"] = {{"type", "hp"}};
+  const std::pair<const char*, Json> kinds[] = {
+      {"Hoard", {{"multihit", "hoard"}}},
+      {"Stash", {{"reserves", 3}}},
+      {"Surge", {{"enToDmg", true}}},
+      {"Scorch", {{"heat", {{"cost", 10}}}}},
+      {"Ambush", {{"sneak", 15}}},
+      {"Snare", {{"trappedbonus", 10}}},
+      {"Rally", {{"raise", true}}},
+      {"Cube", {{"cubic", 12}}},
+      {"Zap", {{"electrified", {{"power", 4}}}}},
+  };
+  int id = 7;
+  for (const auto& [name, effect] : kinds) {
+    world.addAttack(id, name, id == 9 ? 0 : 30);
+    world.table("catalogAttack")[key(id++)]["effect_data"] = effect;
+  }
+  world.table("catalogEvo")["5"]["ability"] = 12;
+  world.table("catalogAbility")["12"] = {{"ability_id", 12},
+                                         {"ability_name", localized("Veil")},
+                                         {"description", localized("Hides its energy.")}};
+}
+
 }  // namespace
 
 const std::vector<std::string>& World::storedTables() {
@@ -249,6 +282,7 @@ World World::standard() {
                                         {"description", localized("Sparks on contact.")}};
   world.table("catalogQuest")["1"] = {
       {"quest_id", 1}, {"quest_name", localized("First steps")}, {"states", {1}}};
+  addBattleMenuCases(world);
   addStandardMaps(world);
   return world;
 }

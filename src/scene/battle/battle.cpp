@@ -13,8 +13,10 @@
 #include "scene/battle/battle_slots.h"
 #include "scene/battle/battle_state.h"
 #include "scene/battle/battle_sway.h"
+#include "scene/battle/buttons/buttons.h"
 #include "scene/battle/duel_codec.h"
 #include "scene/battle/duel_requests.h"
+#include "scene/battle/stats/battle_panels.h"
 #include "scene/world/actor/actor.h"
 #include "scene/world/actor/actor_registry.h"
 #include "scene/world/map/map_manager.h"
@@ -174,6 +176,8 @@ void install() {
   slots.battle = []() -> screen_slots::BattleScreen* { return openScreen(); };
   slots.buttons = []() -> screen_slots::CommandMenu* { return openScreen(); };
   hooks::slots().world.finishBattle = [] { finish(true); };
+  battle_panels::install();
+  buttons::install();
 }
 
 void startUp() {

@@ -38,6 +38,7 @@ struct Commands {
   std::function<void()> checkFadeIn;
   std::function<void()> clearCatchCooldown;
   std::function<void()> remove;
+  std::function<void(std::string_view mode)> checkTrapped;  // "on", or "off" from the own panel
 };
 
 // The attack module: its lasting environment displays and the running choreography.
