@@ -330,6 +330,9 @@ struct Data {
   std::optional<double> runSpeedBackup;
   std::optional<double> runDurationBackup;
   std::optional<double> runRechargeSpeedBackup;
+  // ---- the evo screens character scripts open (watched; `menus` owns them) ----
+  std::weak_ptr<Menu> evoDetail;       // the evo offer screen
+  std::weak_ptr<Menu> chooseFirstEvo;  // the starter choice
 
   // ---- world actors and sound ----
   Actors actors;

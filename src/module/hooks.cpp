@@ -78,6 +78,21 @@ std::shared_ptr<ServerListPanel> openServerList(const ServerListOptions& options
   return nullptr;
 }
 
+std::unique_ptr<FundsPanel> newPanelFunds(const FundsPanelOptions& options, platform::Group& parent) {
+  if (slots().itemParts.panelFunds) return slots().itemParts.panelFunds(options, parent);
+  const Json& inventory = data().userInventory;
+  console::print("Funds panel: not available yet (D-Aroz " +
+                 json::getString(json::getObject(inventory, "16"), "quantity", "0") + ", Roduv " +
+                 json::getString(json::getObject(inventory, "17"), "quantity", "0") + ")");
+  return nullptr;
+}
+
+void openTradeInfoPopup(const TradeInfoOptions& options) {
+  if (slots().itemParts.tradeInfoPopup) return slots().itemParts.tradeInfoPopup(options);
+  console::print("Not available yet: the trade lock information for evo " +
+                 json::asString(options.uniqueId).value_or("?"));
+}
+
 void call(const std::function<void()>& slot) {
   if (slot) slot();
 }

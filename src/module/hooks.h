@@ -9,6 +9,9 @@
 #include "platform/json.h"
 
 class socket_manager;
+namespace platform {
+class Group;
+}
 
 // The calls that the connection and start-up code makes into screens and
 // world parts built by other modules. Each slot stays empty until its module
@@ -153,6 +156,32 @@ struct EvoPanel {
   std::function<void()> closeAttackPreviews;
 };
 
+// ---- the item and trade parts the evo screens show (menu/inventory, menu/trade) ----
+struct FundsPanelOptions {
+  double xPosition = 0;
+  double yPosition = 0;
+  double anchorX = 0;
+  double anchorY = 0;
+};
+
+// The D-Aroz and Roduv balances of the inventory in a small panel.
+class FundsPanel {
+ public:
+  virtual ~FundsPanel() = default;
+  virtual void remove() = 0;
+};
+
+struct TradeInfoOptions {
+  Json uniqueId{};  // the evo asked about
+  Json untradeableData{};
+};
+
+struct ItemParts {
+  std::function<std::unique_ptr<FundsPanel>(const FundsPanelOptions&, platform::Group& parent)> panelFunds;
+  // The popup on the 72-hour trade lock; it lists itself on `menus`.
+  std::function<void(const TradeInfoOptions&)> tradeInfoPopup;
+};
+
 struct Slots {
   Toolkit toolkit;
   RegisterScreen registerScreen;
@@ -160,6 +189,7 @@ struct Slots {
   World world;
   Tick tick;
   EvoPanel evoPanel;
+  ItemParts itemParts;
 };
 
 Slots& slots();
@@ -175,6 +205,9 @@ void removeStatusBox();
 std::shared_ptr<Menu> newPopup(const PopupOptions& options);
 std::shared_ptr<Menu> openRegister(std::shared_ptr<socket_manager> link);
 std::shared_ptr<ServerListPanel> openServerList(const ServerListOptions& options);
+// The funds panel in `parent`, or nullptr (with a console line) while there is none.
+std::unique_ptr<FundsPanel> newPanelFunds(const FundsPanelOptions& options, platform::Group& parent);
+void openTradeInfoPopup(const TradeInfoOptions& options);
 // Calls the slot when it is filled.
 void call(const std::function<void()>& slot);
 // The same, with a console line naming what is missing when it is empty.
