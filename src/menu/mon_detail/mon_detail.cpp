@@ -76,6 +76,7 @@ void mon_detail::init(std::optional<int> selectedIndex) {
       platform::runtime().addKeyListener([this](const platform::KeyEvent& event) { return key(event); });
   if (json::listed(d.playerParty).empty()) return showNoEvo();
   makePanel();
+  makeBottomButton();
   leftPanel = class_box::create({.width = layout.width,
                                  .height = layout.height,
                                  .xPosition = layout.columnRight,
@@ -100,6 +101,7 @@ void mon_detail::showNoEvo() {
 }
 
 void mon_detail::makePanel() {
+  const bool withButton = trade || breed;
   panelRight = panel_right::init({.trade = trade,
                                   .breed = breed,
                                   .changeView = [this](const std::string& view) { changeView(view); },
@@ -109,9 +111,9 @@ void mon_detail::makePanel() {
                                         if (group) group->alpha = direction == "in" ? 1 : 0;
                                       },
                                   .width = layout.width,
-                                  .height = layout.height,
+                                  .height = withButton ? layout.modePanelHeight() : layout.height,
                                   .xPosition = layout.panelLeft,
-                                  .yPosition = layout.centreY,
+                                  .yPosition = withButton ? layout.modePanelCentreY() : layout.centreY,
                                   .anchorY = 0.5,
                                   .topLeftCorner = true},
                                  group.get());
@@ -130,13 +132,14 @@ void mon_detail::recallMonBoxes() {
     column.boxPositions.push_back(y);
     const Json& evo = *party[static_cast<std::size_t>(i) - 1];
     monBox.push_back(mon_box::create({.monIndex = i,
+                                      .breedSelected = i == breedSelection1 || i == breedSelection2,
                                       .xPosition = rowGap,
                                       .yPosition = y,
                                       .width = layout.width - 2 * rowGap,
                                       .height = layout.boxHeight,
                                       .breed = breed,
                                       .uniqueId = json::find(evo, "unique_id") ? evo["unique_id"] : Json(),
-                                      .callback = [this](int position) { onSelect(position); }},
+                                      .callback = [this](int position) { rowSelected(position); }},
                                      column, *leftPanel->group));
   }
   column.boxAmount = count;
@@ -172,7 +175,8 @@ void mon_detail::withdrawStaleNotifications() {
   if (withdrawn) class_notification_display_icon::updateAllDisplay();
 }
 
-void mon_detail::onSelect(int position) {
+void mon_detail::rowSelected(int position) {
+  if (breed) updateBreedButton(position);
   panel_right* panel = panelRight.get();
   if (panel == nullptr || (!panel->currentView.empty() && panel->monIndex == position)) return;
   const std::vector<const Json*> party = json::listed(data().playerParty);
@@ -180,6 +184,7 @@ void mon_detail::onSelect(int position) {
   column.selectedBoxIndex = position;
   panel->monData = *party[static_cast<std::size_t>(position) - 1];
   panel->monIndex = position;
+  if (trade) updateTradeButton();
   const std::string view = data().lastPanelRightView.value_or(panel->currentView);
   panel->openView(view.empty() ? "stats" : view);
 }
@@ -213,6 +218,11 @@ void mon_detail::remove() {
   column = MonBoxColumn{};
   trade = false;
   breed = false;
+  breedSelection1.reset();
+  breedSelection2.reset();
+  tradeButton.reset();
+  tradeInfoButton.reset();
+  breedButton.reset();
   panelRight.reset();
   if (noEvoPopup) {
     noEvoPopup->onCancel = nullptr;

@@ -13,6 +13,7 @@
 #include "menu/mon_detail/mon_box/mon_box.h"
 #include "menu/mon_detail/panel_right.h"
 #include "module/gui/class_box.h"
+#include "module/gui/class_button.h"
 #include "module/gui/class_popup.h"
 #include "module/gui/class_touch_blocker.h"
 #include "platform/display.h"
@@ -34,6 +35,19 @@ struct MonDetailLayout {
   double panelLeft = 0;
   double centreY = 0;
   static MonDetailLayout of(double displayWidth, double displayHeight);
+  // Trade and breed mode: the panel leaves room under it for the bottom button.
+  static constexpr double bottomRoom = 24;
+  double modePanelHeight() const { return height - bottomRoom; }
+  double modePanelCentreY() const { return centreY - bottomRoom / 2; }
+  double bottomButtonTop() const { return modePanelCentreY() + modePanelHeight() / 2 + 3; }
+};
+
+// What the trade screen hands the EVO screen when the player fills an evo slot.
+struct TradeSelection {
+  Json untradeableData = Json::object();
+  Json ownOffer = Json::object();  // the offer whose opponentId is not the player's
+  std::function<void(const Json& uniqueId)> onSelect{};
+  std::function<void()> onRemoveCallback{};  // shows the trade screen again
 };
 
 class mon_detail final : public Menu, public std::enable_shared_from_this<mon_detail> {
@@ -45,7 +59,14 @@ class mon_detail final : public Menu, public std::enable_shared_from_this<mon_de
   bool trade = false;
   bool breed = false;
   std::function<void()> onRemoveCallback{};
+  // ---- trade and breed mode: caller fields and result ----
+  Json untradeableData = Json::object();
+  Json tradeData = Json::object();  // the player's own offer
+  std::function<void(const Json& uniqueId)> onSelect{};
+  Json toBreedId;  // the egg item of the last breed request, until its reader clears it
 
+  // Opens the screen in trade mode for the trade screen's evo slot.
+  void openForTrade(TradeSelection selection);
   // Opens the screen with the row at that party position selected (none: 1).
   void init(std::optional<int> selectedIndex = std::nullopt);
   // Rebuilds the rows from the party, selects the row at selectedBoxIndex and
@@ -66,14 +87,30 @@ class mon_detail final : public Menu, public std::enable_shared_from_this<mon_de
   std::unique_ptr<class_touch_blocker> backdrop;
   std::unique_ptr<class_box> leftPanel;
   std::shared_ptr<class_popup> noEvoPopup;
+  // ---- trade and breed mode ----
+  std::unique_ptr<class_button> tradeButton;
+  std::unique_ptr<class_button> tradeInfoButton;
+  std::unique_ptr<class_button> breedButton;
+  bool bottomGrey = false;  // a greyed button still sees taps; this says it ignores them
+  std::optional<int> breedSelection1;
+  std::optional<int> breedSelection2;
+  Json selectedPublicId1;
 
  private:
   mon_detail() = default;
   void showNoEvo();
   void makePanel();
-  void onSelect(int position);
+  void rowSelected(int position);
   void withdrawStaleNotifications();
   bool key(const platform::KeyEvent& event);
+  // ---- trade and breed mode (mon_detail_bottom.cpp) ----
+  void makeBottomButton();
+  void updateTradeButton();
+  void updateBreedButton(int position);
+  void tradeTapped();
+  void breedTapped();
+  void confirmBreed(int position);
+  void onBreed(int position);
 
   bool open = false;
   platform::Subscription onKeyEvent;

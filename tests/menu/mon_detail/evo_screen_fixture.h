@@ -88,6 +88,20 @@ class EvoScreenTest : public TextGuiTest {
     for (const auto& boost : d.monBoxXpBoost)
       if (const auto ticker = boost) ticker();
   }
+  // ---- the inventory fetch of the confirmation and the offer screen ----
+  // Answers the pending "getUserInventory" with these rows, after the request has arrived.
+  void answerInventory(const Json& rows) {
+    sent("getUserInventory");
+    server->lastPeer()->send({{"action", "getUserInventory"}, {"result", rows}});
+    sent("getUserInventory");
+  }
+  // The callbacks noted so far, without the sounds.
+  std::vector<std::string> calls() const {
+    std::vector<std::string> seen;
+    for (const std::string& entry : log)
+      if (entry.rfind("sound:", 0) != 0) seen.push_back(entry);
+    return seen;
+  }
   static platform::Point centreOf(const platform::DisplayObject& object) {
     const platform::Bounds b = object.contentBounds();
     return {(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2};
