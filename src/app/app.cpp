@@ -9,6 +9,7 @@
 #include "app/settings.h"
 #include "boot/boot.h"
 #include "data/data.h"
+#include "menu/mon_detail/evo_screen_slots.h"
 #include "menu/register/register_slots.h"
 #include "module/follower_swap_box.h"
 #include "module/gui/toolkit_slots.h"
@@ -186,6 +187,7 @@ void installSessionSlots() {
   register_slots::install();
   developer_keys::install();
   battle::install();
+  evo_screen_slots::install();
 }
 
 // ---- the boot; the status box and the gateway link come in through its hooks ----

@@ -235,6 +235,7 @@ TEST_F(ScreenSteps, TheNamePanelSendsTheNewNameAndAnEmptyBranchAnswersWithoutOne
 }
 
 TEST_F(ScreenSteps, WithoutItsScreenEachKindSaysSoAndAnswersOnce) {
+  script_screens::resetSlots();  // the evo screens fill theirs with the session
   const struct {
     Json step;
     const char* line;
