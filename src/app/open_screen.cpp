@@ -4,8 +4,13 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "data/data.h"
+#include "menu/choose_first_evo/choose_first_evo.h"
+#include "menu/evo_detail/evo_detail.h"
 #include "menu/mon_detail/mon_detail.h"
 #include "menu/mon_detail/panel_right.h"
 #include "module/gui/class_touch_blocker.h"
@@ -18,12 +23,28 @@ namespace open_screen {
 
 namespace {
 
+enum class EvoMode { normal, trade, breed };
+
+// A trade in progress for the trade mode: the own offer holds party evo 2 and
+// evo 3 was bought an hour before the server's clock (a 72-hour lock).
+TradeSelection fixtureTrade(std::function<void()> onRemoveCallback) {
+  const double now = json::getNumber(data().currentTime, "timestamp");
+  return {.untradeableData = {{"untradeableEvoPermanent", Json::array()},
+                              {"untradeable72", {{{"untradeable_evo", {3}}, {"purchase_time", now - 3600}}}}},
+          .ownOffer = {{"items", {{{"itemType", "evo"}, {"uniqueId", 2}}, Json::object(), Json::object()}}},
+          .onSelect =
+              [](const Json& uniqueId) {
+                platform::console::print("--open-screen evo-trade: evo " + json::dump(uniqueId) + " chosen");
+              },
+          .onRemoveCallback = std::move(onRemoveCallback)};
+}
+
 // The party fetched as the tablet's EVO app fetches it; the first answer opens the EVO screen on the tab.
-void openEvoScreen(const std::string& tab) {
+void openEvoScreen(const std::string& tab, EvoMode mode = EvoMode::normal) {
   const auto& link = client::socket();
   if (!link) return platform::console::print("--open-screen: no game link");
   auto reply = std::make_shared<HandlerToken>();
-  *reply = link->functionList().bind("getUserParty", [reply, tab](Json& message) {
+  *reply = link->functionList().bind("getUserParty", [reply, tab, mode](Json& message) {
     const Json* result = json::find(message, "result");
     if (result == nullptr || !result->is_array())
       return platform::console::print("getUserParty reply without a party list");
@@ -36,9 +57,12 @@ void openEvoScreen(const std::string& tab) {
     if (tab != "stats") d.lastPanelRightView = tab;
     // The HUD steps back as under the tablet, so its keys wait until the screen closes.
     if (d.headUpDisplay) d.headUpDisplay->fade("out");
-    screen.onRemoveCallback = [] {
+    const auto fadeIn = [] {
       if (const std::shared_ptr<HeadUpDisplay> hud = data().headUpDisplay) hud->fade("in");
     };
+    if (mode == EvoMode::trade) return screen.openForTrade(fixtureTrade(fadeIn));
+    screen.onRemoveCallback = fadeIn;
+    screen.breed = mode == EvoMode::breed;
     screen.init();
   });
   link->send({{"action", "getUserParty"}});
@@ -102,17 +126,54 @@ void openStoragePanel() {
   StoragePanel::open(*party.front());
 }
 
+// The starter choice of the first three party evos.
+void openStarterChoice() {
+  Json starters = Json::array();
+  for (const Json* evo : json::listed(data().playerParty))
+    if (starters.size() < 3) starters.push_back(*evo);
+  choose_first_evo::create(
+      {.starterEvoData = std::move(starters),
+       .onAccept =
+           [](int card) { platform::console::print("--open-screen starter: card " + std::to_string(card)); },
+       .onCancel = [] { platform::console::print("--open-screen starter: cancelled"); }});
+}
+
+// A character's offer of the party's second evo in that currency, or the
+// trade screen's view of it (no currency).
+void openOffer(const std::string& currency) {
+  const std::vector<const Json*> party = json::listed(data().playerParty);
+  if (party.size() < 2) return platform::console::print("--open-screen offer: the party has no second evo");
+  if (currency.empty()) {
+    evo_detail::showOffered(*party[1], 1, {});
+    return;
+  }
+  const int price = currency == "Roduv" ? 30 : currency == "D-Aroz" ? 100 : 0;
+  evo_detail::create({.evoData = *party[1],
+                      .currency = currency,
+                      .price = price,
+                      .onAccept = [] { platform::console::print("--open-screen offer: taken"); },
+                      .onCancel = [] { platform::console::print("--open-screen offer: cancelled"); }});
+}
+
 struct Opener {
   std::string_view name;
   std::function<void()> open;
 };
 
-const std::array<Opener, 4>& openers() {
-  static const std::array<Opener, 4> table{{
+const std::array<Opener, 11>& openers() {
+  static const std::array<Opener, 11> table{{
       {"evo", [] { openEvoScreen("stats"); }},
       {"evo:growth", [] { openEvoScreen("growth"); }},
       {"evo:attack", [] { openEvoScreen("attack"); }},
       {"storage-panel", openStoragePanel},
+      // ---- the EVO screen's modes, the starter choice and the offers ----
+      {"evo-trade", [] { openEvoScreen("stats", EvoMode::trade); }},
+      {"evo-breed", [] { openEvoScreen("stats", EvoMode::breed); }},
+      {"starter", openStarterChoice},
+      {"offer:Free", [] { openOffer("Free"); }},
+      {"offer:Roduv", [] { openOffer("Roduv"); }},
+      {"offer:D-Aroz", [] { openOffer("D-Aroz"); }},
+      {"offer:trade", [] { openOffer(""); }},
   }};
   return table;
 }

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "app/settings.h"
+#include "support/evo_scripts.h"
 #include "support/world_assets.h"
 
 namespace support {
@@ -207,6 +208,7 @@ void TestServers::installGame() {
     peer.send({{"action", "keepAlive"}, {"currentTime", currentTime()}});
   });
   installParty();
+  installInventory();
 }
 
 // The party in its order; a reorder moves one evo, and the follower is named by its position.
@@ -238,9 +240,49 @@ void TestServers::installParty() {
   });
 }
 
+// ---- the inventory and breeding ----
+// The inventory as the player's record lists it; a breed takes the essence
+// and adds the egg of the first parent's species.
+void TestServers::installInventory() {
+  serverInventory = json::getArray(fixture.player(), "inventory");
+  auto& game = *gameServer;
+  game.on("getUserInventory", [this](Peer& peer, const Json&) {
+    if (!inventoryDelay) return;
+    if (*inventoryDelay > 0) return delayedInventory.push_back({peer.id(), *inventoryDelay});
+    peer.send({{"action", "getUserInventory"}, {"result", serverInventory}});
+  });
+  game.on("userCreateEgg", [this](Peer&, const Json& message) {
+    const Json* first = json::find(message, "uniqueId1");
+    const auto parent = std::find_if(serverParty.begin(), serverParty.end(), [&](const Json& evo) {
+      return first != nullptr && json::asString(evo.value("unique_id", Json())) == json::asString(*first);
+    });
+    if (parent == serverParty.end()) return;
+    const Json species = json::getObject(fixture.table("catalogEvo"), json::getString(*parent, "evo_id"));
+    for (Json& row : serverInventory)
+      if (json::getInt(row, "item_id") == 249) row["quantity"] = json::getInt(row, "quantity") - 10;
+    serverInventory.push_back({{"item_id", species.value("egg_id", Json())},
+                               {"inventory_id", 100 + serverInventory.size()},
+                               {"quantity", 1}});
+  });
+}
+
+void TestServers::answerDelayedInventory() {
+  for (auto reply = delayedInventory.begin(); reply != delayedInventory.end();) {
+    if (--reply->pollsLeft > 0) {
+      ++reply;
+      continue;
+    }
+    for (const auto& peer : gameServer->peers())
+      if (peer->id() == reply->peerId)
+        peer->send({{"action", "getUserInventory"}, {"result", serverInventory}});
+    reply = delayedInventory.erase(reply);
+  }
+}
+
 void TestServers::installScripts() {
   scriptServer.install(*gameServer, json::getObject(fixture.player(), "localization")["user_id"]);
   scriptServer.add(40, questionScript());
+  addEvoScripts(scriptServer);
 }
 
 void TestServers::installDuels() {
@@ -288,6 +330,7 @@ void TestServers::poll() {
   fileServer->poll();
   scriptServer.poll();
   duelHost.poll();
+  answerDelayedInventory();
   while (probe->accept()) {
     // The probe only needs the connect to succeed; the link closes at once.
   }

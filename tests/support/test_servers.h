@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/json.h"
 #include "platform/tcp.h"
@@ -92,6 +93,11 @@ class TestServers {
   // The "uUpdateFollowerId" answers carry the party as `partyRes` from now on.
   void answerFollowerWithParty(bool on) { followerWithParty = on; }
 
+  // ---- the inventory the game server keeps ("getUserInventory", "userCreateEgg") ----
+  const Json& inventory() const { return serverInventory; }
+  // The "getUserInventory" answers from now on wait that many polls; none: they are withheld.
+  void delayInventory(std::optional<int> polls) { inventoryDelay = polls; }
+
   // One round: every server accepts, reads, answers and writes what is ready.
   void poll();
 
@@ -106,6 +112,8 @@ class TestServers {
   void installAssets(LinkServer& server);
   void installFiles();
   void installParty();
+  void installInventory();
+  void answerDelayedInventory();
   void remember(const std::string& deviceId, std::string_view serverId);
 
   TestServerOptions options;
@@ -125,6 +133,13 @@ class TestServers {
   bool wallTime = false;
   Json serverParty = Json::array();
   bool followerWithParty = false;
+  Json serverInventory = Json::array();
+  std::optional<int> inventoryDelay = 0;
+  struct DelayedReply {
+    int peerId = 0;
+    int pollsLeft = 0;
+  };
+  std::vector<DelayedReply> delayedInventory;
 };
 
 }  // namespace support

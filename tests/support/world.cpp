@@ -66,6 +66,21 @@ Json readinessNotifications() {
   return Json::array({ready(501, 1), ready(502, 90)});
 }
 
+// ---- EVO screen modes, the starter choice and the offers ----
+// Breeding's cases: species 4 lays another egg (91) than the rest (90), each
+// egg names the species it hatches, evo 3 carries evo 2's DNA as text, evo 5
+// has no fertility left, and the bag holds 12 essence (item 249).
+void addBreedingCases(World& world) {
+  world.addItem(91, "Ember Egg", "egg");
+  world.table("catalogItem")["90"]["custom_data"] = {{"evoId", 1}};
+  world.table("catalogItem")["91"]["custom_data"] = {{"evoId", 4}};
+  world.table("catalogEvo")["4"]["egg_id"] = 91;
+  Json& party = world.player()["partyRes"];
+  party[2]["st_public_id"] = "7002";
+  party[4]["fertility"] = 0;
+  world.player()["inventory"].push_back({{"item_id", 249}, {"inventory_id", 5}, {"quantity", 12}});
+}
+
 // Five evos with four attacks each; the first is the follower.
 Json standardParty() {
   Json party = Json::array({partyEvo(1, 1, 5, {1, 2, 3, 4}), partyEvo(2, 2, 3, {1, 3, 5, 6}),
@@ -284,6 +299,7 @@ World World::standard() {
       {"quest_id", 1}, {"quest_name", localized("First steps")}, {"states", {1}}};
   addBattleMenuCases(world);
   addStandardMaps(world);
+  addBreedingCases(world);
   return world;
 }
 

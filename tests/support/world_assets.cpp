@@ -197,10 +197,24 @@ Records partFiles(const Json& part, const std::string& id) {
 
 // ---- icon sets ----
 
+// An egg: a speckled oval in the item's tint on a clear ground, wider below.
+std::string eggPng(Color shell) {
+  return pngBytes(16, 16, [shell](int x, int y) {
+    const double dx = (x - 7.5) / (y < 9 ? 5.0 : 6.0);
+    const double dy = (y - 9.0) / (y < 9 ? 7.5 : 6.0);
+    if (dx * dx + dy * dy > 1) return Color{0, 0, 0, 0};
+    if (dx * dx + dy * dy > 0.8) return Color{40, 30, 20, 255};
+    return (x * 7 + y * 3) % 11 == 0 ? Color{255, 255, 255, 255} : shell;
+  });
+}
+
 Json itemIcons(const Json& items) {
   Json set = Json::object();
-  for (const auto& [id, item] : items.items())
-    set[id] = record(id + ".png", solidPng(16, 16, tint(number(id).value_or(1))));
+  for (const auto& [id, item] : items.items()) {
+    const Color colour = tint(number(id).value_or(1));
+    const bool egg = json::getString(item, "category") == "egg";
+    set[id] = record(id + ".png", egg ? eggPng(colour) : solidPng(16, 16, colour));
+  }
   return set;
 }
 
