@@ -21,8 +21,10 @@ using support::EvoScriptIds;
 
 class EvoScriptScreens : public support::ScriptWorld {
  protected:
-  // The script of that character, as talking to it starts it.
+  // The script of that character, as talking to it starts it: the player
+  // held and the HUD stepped back, then the request.
   void talkTo(long long actorId) {
+    actorAction::stopPlayer();
     client::send(
         {{"action", "startAction"}, {"space", "actor"}, {"actorId", actorId}, {"stateId", 1}, {"mapId", 1}});
   }
@@ -66,7 +68,7 @@ TEST_F(EvoScriptScreens, TheSecondStarterPreviewedAndAcceptedAnswersItsBranch) {
   ASSERT_TRUE(h.runUntil([&] { return !answers().empty(); }, 60));
   EXPECT_EQ(answers()[0]["toBranch"], "calor");
   EXPECT_FALSE(starter->isOpen());
-  EXPECT_FALSE(data().chooseFirstEvo.lock());
+  EXPECT_TRUE(data().menus.empty());
 }
 
 TEST_F(EvoScriptScreens, AnOfferThePlayerCannotPayStaysUntilEscapeAndNamesNoBranch) {

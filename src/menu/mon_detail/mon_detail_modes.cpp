@@ -71,7 +71,8 @@ bool listsId(const Json& list, const Json& uniqueId) {
 
 // The first `untradeable72` entry naming the evo counts when it has a purchase time.
 bool lockedFor72Hours(const Json& untradeableData, const Json& uniqueId) {
-  for (const Json* entry : json::listed(json::getArray(untradeableData, "untradeable72")))
+  const Json entries = json::getArray(untradeableData, "untradeable72");
+  for (const Json* entry : json::listed(entries))
     if (listsId(json::getArray(*entry, "untradeable_evo"), uniqueId))
       return json::find(*entry, "purchase_time") != nullptr;
   return false;
@@ -80,7 +81,8 @@ bool lockedFor72Hours(const Json& untradeableData, const Json& uniqueId) {
 // The unique ids in the offer's "evo" slots.
 std::vector<Json> offeredEvos(const Json& ownOffer) {
   std::vector<Json> ids;
-  for (const Json* slot : json::listed(json::getArray(ownOffer, "items")))
+  const Json slots = json::getArray(ownOffer, "items");
+  for (const Json* slot : json::listed(slots))
     if (json::getString(*slot, "itemType") == "evo")
       ids.push_back(json::find(*slot, "uniqueId") ? (*slot)["uniqueId"] : Json());
   return ids;

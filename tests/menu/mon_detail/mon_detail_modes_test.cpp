@@ -211,6 +211,7 @@ TEST_F(BreedMode, TheSameDnaAsNumberOrTextShowsTheMessageAndNoConfirmation) {
               "Two Evos with the same DNA cannot be bred. Please select a different Duv.");
     EXPECT_FALSE(confirmation()) << first;
     EXPECT_EQ(screen().breedSelection1, first);
+    textboxManager::hideBox();  // as the player taps the message away
     select(first);
     tapBreed();  // deselected again
   }
