@@ -72,7 +72,11 @@ TEST_F(EvoScriptScreens, TheSecondStarterPreviewedAndAcceptedAnswersItsBranch) {
 }
 
 TEST_F(EvoScriptScreens, AnOfferThePlayerCannotPayStaysUntilEscapeAndNamesNoBranch) {
+  h.servers().delayInventory(30);
   talkTo(EvoScriptIds::roduvOffer);
+  ASSERT_TRUE(h.runUntil([] { return kept<evo_detail>(data().evoDetail) != nullptr; }, 120));
+  h.runFrames(10);
+  EXPECT_FALSE(kept<evo_detail>(data().evoDetail)->button) << "the inventory is still on its way";
   ASSERT_TRUE(h.runUntil(
       [] {
         const auto offer = kept<evo_detail>(data().evoDetail);
@@ -86,6 +90,37 @@ TEST_F(EvoScriptScreens, AnOfferThePlayerCannotPayStaysUntilEscapeAndNamesNoBran
   tap(*offer->button->group);
   EXPECT_TRUE(offer->isOpen()) << "the press does nothing";
   EXPECT_TRUE(answers().empty());
+  escape();
+  EXPECT_FALSE(offer->isOpen());
+  ASSERT_TRUE(h.runUntil([&] { return !answers().empty(); }, 60));
+  EXPECT_FALSE(answers()[0].contains("toBranch"));
+}
+
+TEST_F(EvoScriptScreens, AFreeAndAPaidOfferTakenAnswerTheAcceptBranch) {
+  for (const long long script : {EvoScriptIds::freeOffer, EvoScriptIds::darozOffer}) {
+    SCOPED_TRACE(script);
+    const std::size_t before = answers().size();
+    talkTo(script);
+    ASSERT_TRUE(h.runUntil(
+        [] {
+          const auto offer = kept<evo_detail>(data().evoDetail);
+          return offer && offer->button;
+        },
+        120));
+    tap(*kept<evo_detail>(data().evoDetail)->button->group);
+    ASSERT_TRUE(h.runUntil([&] { return answers().size() == before + 1; }, 60));
+    EXPECT_EQ(answers().back()["toBranch"], "take");
+  }
+}
+
+TEST_F(EvoScriptScreens, AnOfferWhoseInventoryNeverComesHasNoButtonAndStillCloses) {
+  h.servers().delayInventory(std::nullopt);
+  talkTo(EvoScriptIds::darozOffer);
+  ASSERT_TRUE(h.runUntil([] { return kept<evo_detail>(data().evoDetail) != nullptr; }, 120));
+  h.runFrames(60);
+  const auto offer = kept<evo_detail>(data().evoDetail);
+  EXPECT_FALSE(offer->button);
+  EXPECT_FALSE(h.servers().game().received("getUserInventory").empty());
   escape();
   EXPECT_FALSE(offer->isOpen());
   ASSERT_TRUE(h.runUntil([&] { return !answers().empty(); }, 60));
