@@ -312,7 +312,7 @@ struct Data {
   // ---- EVO screen ----
   std::optional<std::string> lastPanelRightView;  // the detail panel's tab last chosen; none while closed
   bool inEvolution = false;                       // an evolution cut-scene plays
-  bool afterEvolution = false;                    // its after-animation runs
+  std::optional<int> afterEvolution;              // the evolved evo's level while its after-animation runs
 
   // ---- battle ----
   bool battleNow = false;

@@ -146,6 +146,20 @@ struct Tick {
   std::function<std::vector<HealStationClock>()> healStations;
 };
 
+// ---- the growth view's dialogs (menu/mon_detail) ----
+struct SkillUnlearnOptions {
+  std::string abilityName{};
+  std::function<void()> centerButtonFunction{};  // the player confirmed
+  std::function<void()> onRemove{};              // however it closes
+};
+struct EvolutionOptions {
+  Json newMonData{};  // the evolved record
+  Json newMonId{};
+  Json oldMonId{};
+  Json monData{};                    // the record before
+  std::function<void()> callback{};  // once, after its closing message; not when removed from outside
+};
+
 // What the evo detail panel reaches in screens built elsewhere.
 struct EvoPanel {
   // `new` of itemInfoPopup with `fertility`: the popup that explains fertility.
@@ -154,6 +168,14 @@ struct EvoPanel {
   std::function<Json()> monBoxStorage;
   // Closes the open attack preview of every attack row.
   std::function<void()> closeAttackPreviews;
+  // `new` of skill_unlearn_popup: the confirmation, listed on `menus`.
+  std::function<std::shared_ptr<Menu>(const SkillUnlearnOptions& options)> newSkillUnlearnPopup;
+  // `init` of evolution: the cut-scene from the old species to the new one.
+  std::function<void(const EvolutionOptions& options)> evolution;
+  // Puts an evolved record into the storage lists at that store_index.
+  std::function<void(long long storeIndex, const Json& evo)> replaceStorageEvo;
+  // `setView` of the open storage screen's panelStorage: its grid drawn again.
+  std::function<void()> redrawStorageGrid;
 };
 
 // ---- the item and trade parts the evo screens show (menu/inventory, menu/trade) ----

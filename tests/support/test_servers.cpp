@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <optional>
 #include <utility>
 
 #include "app/settings.h"
@@ -209,6 +210,7 @@ void TestServers::installGame() {
   });
   installParty();
   installInventory();
+  installGrowth();
 }
 
 // The party in its order; a reorder moves one evo, and the follower is named by its position.
@@ -277,6 +279,83 @@ void TestServers::answerDelayedInventory() {
         peer->send({{"action", "getUserInventory"}, {"result", serverInventory}});
     reply = delayedInventory.erase(reply);
   }
+}
+
+// ---- growth view ----
+// Learning sets the node's column at its level, unlearning clears it for a
+// fertility point; each answers the whole record. A candy fills its slot,
+// and the last one evolves the evo: the next form at level 6 (or 10) is pushed.
+namespace {
+
+Json* partyEvo(Json& party, const Json& message) {
+  const Json* id = json::find(message, "uniqueId");
+  for (Json& evo : party)
+    if (id != nullptr && json::find(evo, "unique_id") != nullptr && evo["unique_id"] == *id) return &evo;
+  return nullptr;
+}
+
+// The evo's form after the next evolution, or nothing for a last form.
+std::optional<Json> evolved(const Json& evo, const Json& catalog) {
+  const Json species = json::getObject(catalog, std::to_string(json::getInt(evo, "evo_id")));
+  const Json forms = json::getArray(species, "evo_forms");
+  const auto at = std::find(forms.begin(), forms.end(), evo["evo_id"]);
+  if (!json::has(species, "evo_at") || at == forms.end() || at + 1 == forms.end()) return std::nullopt;
+  Json next = evo;
+  next["evo_id"] = *(at + 1);
+  next["lvl"] = species["evo_at"];
+  next["xp"] = 0;
+  next["next_lvl"] = 10 * json::getInt(species, "evo_at");
+  next.erase("evo_slots");
+  return next;
+}
+
+}  // namespace
+
+void TestServers::installGrowth() {
+  auto& game = *gameServer;
+  const auto answer = [this](const char* action, bool learns) {
+    return [this, action, learns](Peer& peer, const Json& message) {
+      Json* evo = partyEvo(serverParty, message);
+      if (evo == nullptr || !growthAnswered) return;
+      const long long level = json::getInt(message, "skillLevel");
+      Json& growth = (*evo)["growth"];
+      if (!growth.is_array()) growth = Json::array();
+      while (growth.size() < static_cast<size_t>(std::max(0LL, level))) growth.push_back(nullptr);
+      if (level < 1) return;
+      const Json tree = json::getArray(*evo, "skilltree");
+      const Json nodes =
+          static_cast<size_t>(level) <= tree.size() ? tree[static_cast<size_t>(level) - 1] : Json();
+      const long long index = json::getInt(message, "skillIndex");
+      const bool known = nodes.is_array() && index >= 1 && static_cast<size_t>(index) <= nodes.size();
+      if (learns && known)
+        growth[static_cast<size_t>(level) - 1] = nodes[static_cast<size_t>(index) - 1]["boxPosition"];
+      if (!learns) {
+        growth[static_cast<size_t>(level) - 1] = nullptr;
+        (*evo)["fertility"] = json::getInt(*evo, "fertility", 5) - 1;
+      }
+      peer.send({{"action", action}, {"evoData", *evo}});
+    };
+  };
+  game.on("userUpdateEvoGrowth", answer("userUpdateEvoGrowth", true));
+  game.on("userRemoveSkill", answer("userRemoveSkill", false));
+  game.on("userInsertDivOrov", [this](Peer& peer, const Json& message) {
+    Json* evo = partyEvo(serverParty, message);
+    const long long slot = json::getInt(message, "slotIndex");
+    if (evo == nullptr || slot < 1 || slot > 6) return;
+    Json& slots = (*evo)["evo_slots"];
+    if (!slots.is_array()) slots = Json::array();
+    while (slots.size() < static_cast<size_t>(slot)) slots.push_back(nullptr);
+    slots[static_cast<size_t>(slot) - 1] = message["cubeId"];
+    const Json& catalog = fixture.table("catalogEvo");
+    const Json wanted =
+        json::getArray(json::getObject(catalog, std::to_string(json::getInt(*evo, "evo_id"))), "evo_slots");
+    for (size_t i = 0; i < wanted.size(); ++i)
+      if (i >= slots.size() || slots[i] != wanted[i]) return;
+    if (const std::optional<Json> next = evolved(*evo, catalog)) {
+      *evo = *next;
+      peer.send({{"action", "evolutionReady"}, {"result", *next}});
+    }
+  });
 }
 
 void TestServers::installScripts() {

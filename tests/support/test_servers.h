@@ -98,6 +98,10 @@ class TestServers {
   // The "getUserInventory" answers from now on wait that many polls; none: they are withheld.
   void delayInventory(std::optional<int> polls) { inventoryDelay = polls; }
 
+  // ---- the growth view's requests ("userUpdateEvoGrowth", "userRemoveSkill", "userInsertDivOrov") ----
+  // Learning and unlearning are answered (the default) or left without a word.
+  void answerGrowth(bool on) { growthAnswered = on; }
+
   // One round: every server accepts, reads, answers and writes what is ready.
   void poll();
 
@@ -114,6 +118,7 @@ class TestServers {
   void installParty();
   void installInventory();
   void answerDelayedInventory();
+  void installGrowth();
   void remember(const std::string& deviceId, std::string_view serverId);
 
   TestServerOptions options;
@@ -140,6 +145,7 @@ class TestServers {
     int pollsLeft = 0;
   };
   std::vector<DelayedReply> delayedInventory;
+  bool growthAnswered = true;
 };
 
 }  // namespace support

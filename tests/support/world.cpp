@@ -81,6 +81,69 @@ void addBreedingCases(World& world) {
   world.player()["inventory"].push_back({{"item_id", 249}, {"inventory_id", 5}, {"quantity", 12}});
 }
 
+// ---- growth view ----
+// One skill tree for every evo, 12 levels long: attack and ability rows,
+// centre-line nodes and every link pairing (level 5's centre node hangs
+// from a side node, a pairing with no link).
+Json skillNode(const char* type, int id, int column, int connection = 0, bool centerLine = false) {
+  Json node = {{"type", type}, {"id", id}, {"boxPosition", column}};
+  if (connection > 0) node["connection"] = connection;
+  if (centerLine) node["centerLine"] = true;
+  return node;
+}
+
+Json growthTree() {
+  return Json::array({
+      Json::array({skillNode("attack", 1, 2)}),
+      Json::array({skillNode("attack", 2, 1, 1), skillNode("attack", 3, 2, 1), skillNode("attack", 4, 3, 1)}),
+      Json::array({skillNode("ability", 1, 1, 1), skillNode("ability", 2, 3, 3)}),
+      Json::array({skillNode("attack", 5, 1, 1, true), skillNode("attack", 6, 3, 2, true)}),
+      Json::array({skillNode("attack", 1, 2, 1), skillNode("ability", 3, 3, 2)}),
+      Json::array({skillNode("attack", 2, 2, 1)}),
+      Json::array({skillNode("attack", 3, 1, 1), skillNode("attack", 4, 3, 1)}),
+      Json::array({skillNode("ability", 1, 1, 1), skillNode("ability", 2, 2, 1)}),
+      Json::array({skillNode("attack", 5, 2, 2, true), skillNode("attack", 6, 3, 2)}),
+      Json::array({skillNode("attack", 6, 2, 1)}),
+      Json::array({skillNode("ability", 3, 1, 1), skillNode("attack", 1, 3, 1)}),
+      Json::array({skillNode("attack", 2, 2, 1)}),
+  });
+}
+
+// The candies: 601 to 604 evolve the first forms, 601 to 606 the middle one.
+constexpr int firstCandy = 601;
+
+// The party's trees and what each has learned; the first evo stands ready
+// (level 5 full, candies 601 and 602 in, its unlock pending), the middle
+// form at level 7 has no fertility left. The player owns one each of the
+// two candies still missing, and two levels' skills are new (the EVO
+// screen's 501 and 504).
+void addGrowthCases(World& world) {
+  Json& catalog = world.table("catalogEvo");
+  catalog["1"]["evo_slots"] = {firstCandy, firstCandy + 1, firstCandy + 2, firstCandy + 3};
+  catalog["3"]["evo_slots"] = {firstCandy, firstCandy + 1, firstCandy + 2, firstCandy + 3};
+  catalog["4"]["evo_slots"] = {firstCandy,     firstCandy + 1, firstCandy + 2,
+                               firstCandy + 3, firstCandy + 4, firstCandy + 5};
+  for (int id = firstCandy; id < firstCandy + 6; ++id)
+    world.addItem(id, "Ravuzedu " + std::to_string(id - firstCandy + 1), "ravuzedu");
+  const Json learned[] = {
+      {2, 1, nullptr, 1}, {2}, {2, 3}, {2, 2, 3, 3, 2, 2}, {2, 1, 1, 1, 2, 2, 1, 1, 2, 2}};
+  Json& party = world.player()["partyRes"];
+  for (size_t i = 0; i < party.size() && i < std::size(learned); ++i) {
+    party[i]["skilltree"] = growthTree();
+    party[i]["growth"] = learned[i];
+  }
+  party[0]["xp"] = party[0]["next_lvl"];
+  party[0]["evo_slots"] = {firstCandy, firstCandy + 1};
+  party[3]["fertility"] = 0;
+  Json& notifications = world.player()["notification"];
+  notifications.push_back(
+      {{"notification_id", 503}, {"notification_type", "evolutionReady"}, {"target_id", 1}});
+  notifications.push_back({{"notification_id", 504}, {"notification_type", "skillReady"}, {"target_id", 4}});
+  for (const int slot : {3, 4})
+    world.player()["inventory"].push_back(
+        {{"item_id", firstCandy + slot - 1}, {"inventory_id", slot + 4}, {"quantity", 1}});
+}
+
 // Five evos with four attacks each; the first is the follower.
 Json standardParty() {
   Json party = Json::array({partyEvo(1, 1, 5, {1, 2, 3, 4}), partyEvo(2, 2, 3, {1, 3, 5, 6}),
@@ -300,6 +363,7 @@ World World::standard() {
   addBattleMenuCases(world);
   addStandardMaps(world);
   addBreedingCases(world);
+  addGrowthCases(world);
   return world;
 }
 

@@ -110,6 +110,7 @@ void mon_detail::makePanel() {
                                       [this](std::string_view direction) {
                                         if (group) group->alpha = direction == "in" ? 1 : 0;
                                       },
+                                  .monDetailRef = this,
                                   .width = layout.width,
                                   .height = withButton ? layout.modePanelHeight() : layout.height,
                                   .xPosition = layout.panelLeft,

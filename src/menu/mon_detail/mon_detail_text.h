@@ -1,8 +1,10 @@
 #pragma once
-// Texts the EVO screen's parts read out of server records.
+// Texts and pictures the EVO screen's parts read out of server records.
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "platform/files.h"
 #include "platform/json.h"
 
 namespace mon_detail_text {
@@ -24,6 +26,14 @@ inline std::string localized(const Json& record, std::string_view key, const std
   const Json texts = json::getObject(record, key);
   const std::string own = json::getString(texts, language);
   return own.empty() ? json::getString(texts, "EN-US") : own;
+}
+
+// The downloaded picture of an item, when it is there.
+inline std::optional<std::string> itemImage(long long itemId) {
+  const auto folder = platform::files::path(platform::Folder::documents, "world/item");
+  const auto file = folder ? platform::files::join(*folder, std::to_string(itemId) + ".png") : std::nullopt;
+  if (!file || !platform::files::isFile(*file)) return std::nullopt;
+  return file->string();
 }
 
 }  // namespace mon_detail_text

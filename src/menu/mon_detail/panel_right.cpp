@@ -1,20 +1,24 @@
 #include "menu/mon_detail/panel_right.h"
 
 #include "data/data.h"
+#include "menu/mon_detail/growth_view.h"
 #include "menu/mon_detail/stats_view.h"
 #include "module/gui/widget.h"
 #include "module/hooks.h"
 
 bool panel_right::preventEsc = false;
+panel_right* panel_right::current = nullptr;
 
 std::unique_ptr<panel_right> panel_right::init(PanelRightOptions options, platform::Group* parent) {
   std::unique_ptr<panel_right> panel(new panel_right(std::move(options)));
   panel->build(parent);
+  current = panel.get();
   return panel;
 }
 
 panel_right::~panel_right() {
   remove();
+  if (current == this) current = nullptr;
 }
 
 void panel_right::build(platform::Group* parent) {
@@ -74,8 +78,9 @@ void panel_right::openView(const std::string& name) {
   }
   data().monDetailXpIconTime = nullptr;
   currentView = name == "growth" || name == "attack" ? name : "stats";
-  // The growth and attack views come with their own screens' parts.
+  // The attack view comes with its own screen's parts.
   if (currentView == "stats") view = stats_view::setView(*this);
+  if (currentView == "growth") view = growth_view::setView(*this);
 }
 
 void panel_right::clearView() {
@@ -105,6 +110,9 @@ void panel_right::cancelTransitions() {
 }
 
 void panel_right::remove() {
+  // An evolution's hold on Escape and on touches ends with the panel that shows it.
+  data().inEvolution = false;
+  data().afterEvolution.reset();
   cancelTransitions();
   clearView();
   data().monDetailXpIconTime = nullptr;

@@ -18,6 +18,7 @@
 #include "platform/json.h"
 #include "platform/transition.h"
 
+class mon_detail;
 class panel_right;
 
 // A view of the panel, drawn into its frame; it reads the panel that opened it.
@@ -41,7 +42,8 @@ struct PanelRightOptions {
   std::function<void(bool blocked)> blockEscape{};
   std::function<void(long long storeIndex, const std::string& storeLocation)> onEvoRemove{};
   std::function<void(std::string_view direction)> monDetailFade{};
-  double width = 120;  // the tab strip included
+  mon_detail* monDetailRef = nullptr;  // the EVO screen, which reopens the growth view after an evolution
+  double width = 120;                  // the tab strip included
   double height = 173;
   double xPosition = 0;
   double yPosition = 0;
@@ -56,6 +58,8 @@ class panel_right : public PanelRightOptions {
   static constexpr double tapHeight = 20;
   // True while a release confirmation is open: storage does not close the panel on Escape.
   static bool preventEsc;
+  // The panel made last, while it lives: the one an evolution reopens.
+  static panel_right* current;
 
   // Builds the tabs, the growth badge and the frame and places the panel in
   // `parent` (none: on the stage, scaled). No view until openView.

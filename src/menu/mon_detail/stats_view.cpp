@@ -15,7 +15,6 @@
 #include "module/pixelFont/pixel_font_box.h"
 #include "module/text_color.h"
 #include "platform/console.h"
-#include "platform/files.h"
 #include "platform/input.h"
 #include "scene/world/follower.h"
 
@@ -83,14 +82,6 @@ constexpr std::array<CatchTexts, 12> catchTitles{{
     {"TR", "Tarafından yakalandı:", "Yakalama tarihi:", "Yakalama yeri:"},
 }};
 
-// The downloaded picture of an item, when it is there.
-std::optional<std::string> itemImage(int itemId) {
-  const auto folder = platform::files::path(platform::Folder::documents, "world/item");
-  const auto file = folder ? platform::files::join(*folder, std::to_string(itemId) + ".png") : std::nullopt;
-  if (!file || !platform::files::isFile(*file)) return std::nullopt;
-  return file->string();
-}
-
 std::string capitalised(std::string name) {
   if (!name.empty()) name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
   return name;
@@ -110,6 +101,31 @@ std::string boostClock(double secondsLeft) {
   const auto total = static_cast<long long>(std::max(0.0, std::floor(secondsLeft)));
   const long long seconds = total % 60;
   return std::to_string(total / 60) + ":" + (seconds < 10 ? "0" : "") + std::to_string(seconds);
+}
+
+std::unique_ptr<pixel_font_box::TextBox> makeFertilityBadge(platform::Group& parent, double x, double y,
+                                                            const Json& evo) {
+  platform::Group* area = platform::newGroup(&parent);
+  area->x = x;
+  area->y = y;
+  platform::Image* dna = platform::newImageRect(area, "assets/images/gui/icon/other/dna_7x7.png", 7, 7);
+  dna->x = 5;
+  dna->y = 7.5;
+  platform::Rect* hit = platform::newRect(area, 10.5, 7.5, 21, 15);
+  hit->isVisible = false;
+  hit->isHitTestable = true;
+  hit->addTouchListener([](const platform::TouchEvent& event) {
+    if (event.phase == platform::TouchPhase::Ended)
+      hooks::call(hooks::slots().evoPanel.openFertilityInfo, "the fertility explanation");
+    return true;
+  });
+  // An evo without the field has all its points.
+  const std::string fertility = json::has(evo, "fertility") ? field(evo, "fertility") : "5";
+  auto text = pixel_font_box::newTextBox("font_5normal_box", inBlack(fertility),
+                                         {.textAlign = Align::Left, .layer = area});
+  text->setPosition(11, 7.5, 0, 0.5);
+  text->drawText();
+  return text;
 }
 
 std::unique_ptr<stats_view> stats_view::setView(panel_right& panel) {
@@ -229,7 +245,7 @@ void stats_view::makeStats() {
 void stats_view::makeBoost() {
   if (json::getNumber(record(), "xp_boost") == 0) return;
   if (evo_records::boostLeft(record()) <= 0) return endBoost();
-  if (const auto image = itemImage(287)) {
+  if (const auto image = mon_detail_text::itemImage(287)) {
     boostImage = platform::newImageRect(group.get(), *image, 14, 14);
     boostImage->anchorX = 0;
     boostImage->anchorY = 0;
@@ -267,26 +283,7 @@ void stats_view::endBoost() {
 // ---- buttons ----
 
 void stats_view::makeFertility() {
-  platform::Group* area = platform::newGroup(group.get());
-  area->x = width - margin - 21;
-  area->y = 27;
-  platform::Image* dna = platform::newImageRect(area, "assets/images/gui/icon/other/dna_7x7.png", 7, 7);
-  dna->x = 5;
-  dna->y = 7.5;
-  platform::Rect* hit = platform::newRect(area, 10.5, 7.5, 21, 15);
-  hit->isVisible = false;
-  hit->isHitTestable = true;
-  hit->addTouchListener([](const platform::TouchEvent& event) {
-    if (event.phase == platform::TouchPhase::Ended)
-      hooks::call(hooks::slots().evoPanel.openFertilityInfo, "the fertility explanation");
-    return true;
-  });
-  // An evo without the field has all its points.
-  const std::string fertility = json::has(record(), "fertility") ? field(record(), "fertility") : "5";
-  fertilityText = pixel_font_box::newTextBox("font_5normal_box", inBlack(fertility),
-                                             {.textAlign = Align::Left, .layer = area});
-  fertilityText->setPosition(11, 7.5, 0, 0.5);
-  fertilityText->drawText();
+  fertilityText = makeFertilityBadge(*group, width - margin - 21, 27, record());
 }
 
 bool stats_view::offersSummon() const {

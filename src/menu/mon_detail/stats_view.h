@@ -19,6 +19,11 @@
 // "m:ss" of a time left in seconds: 4:05, 75:00.
 std::string boostClock(double secondsLeft);
 
+// The DNA icon with the evo's fertility ("5" without the field) at (x, y) in
+// parent; releasing a touch on it (21 x 15) opens the fertility explanation.
+std::unique_ptr<pixel_font_box::TextBox> makeFertilityBadge(platform::Group& parent, double x, double y,
+                                                            const Json& evo);
+
 class stats_view final : public PanelView {
  public:
   // Draws the view of the panel's record into the panel's frame.

@@ -245,6 +245,9 @@ void reconnect() {
 void resetStuff() {
   Data& d = data();
   d.clearTimers();
+  // A cut-scene removed below never calls back, so nothing else would free Escape.
+  d.inEvolution = false;
+  d.afterEvolution.reset();
   for (size_t i = d.menus.size(); i-- > 0;) {
     if (i >= d.menus.size()) continue;  // a removal took more than itself off the list
     if (const std::shared_ptr<Menu> menu = std::exchange(d.menus[i], nullptr)) menu->remove();

@@ -110,6 +110,8 @@ constexpr std::array pushTable{
     Push{"updateNextMondayTimestamp", client_pushes::updateNextMondayTimestamp},
     Push{"getDeviceInfo", client_pushes::getDeviceInfo},
     Push{"serverRestart", client_pushes::serverRestart},
+    // evolution
+    Push{"evolutionReady", client_pushes::evolutionReady},
 };
 
 }  // namespace

@@ -119,6 +119,11 @@ void userOnlineOffline(Json& push);
 void getDeviceInfo(Json& push);
 void serverRestart(Json& push);
 
+// ---- evolution (pushes_evolution.cpp) ----
+// The server evolved an evo: its record replaced where it is kept, the
+// cut-scene, then the growth view of the panel shown reopened on it.
+void evolutionReady(Json& push);
+
 // What these pushes reach of screens built elsewhere; an empty slot is skipped.
 struct WorldObjectSlots {
   std::function<void()> rescueServiceCost;        // the rescue cost toast

@@ -98,12 +98,16 @@ TEST_F(EvoScreen, SelectingFollowsTheNewPartyAndAPositionItLacksSelectsNothing) 
 TEST_F(EvoScreen, EscapeClosesUnlessADialogOrAnEvolutionHoldsIt) {
   countRemovals();
   open();
-  for (bool* flag : {&data().inEvolution, &data().afterEvolution, &screen().blockEscape}) {
+  for (bool* flag : {&data().inEvolution, &screen().blockEscape}) {
     *flag = true;
     keyUp("escape");
     EXPECT_TRUE(screen().isOpen());
     *flag = false;
   }
+  data().afterEvolution = 6;
+  keyUp("escape");
+  EXPECT_TRUE(screen().isOpen());
+  data().afterEvolution.reset();
   auto& view = dynamic_cast<stats_view&>(*screen().panelRight->view);
   tapAt(centreOf(*view.abilityButton->group));
   ASSERT_TRUE(view.abilityPopup);
