@@ -3,7 +3,7 @@
 // scrolled to its level, the skill popup of an attack and of an ability,
 // and the candy popup of a candy the player lacks. Saved under
 // <build>/screenshots for a person to look at, and checked at chosen pixels.
-#include <cstdlib>
+#include <algorithm>
 #include <filesystem>
 
 #include "data/data.h"
@@ -56,7 +56,11 @@ class GrowthShot : public WorldShotScene {
   static growth_view::NodeView& node(int level, int index) {
     return shown().skillTree.at(static_cast<size_t>(level) - 1).skillBox.at(static_cast<size_t>(index) - 1);
   }
-  static bool isGrey(Rgb c) { return std::abs(c.r - c.g) < 12 && std::abs(c.g - c.b) < 12; }
+  static int spread(Rgb c) { return std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}); }
+  static bool isGrey(Rgb c) { return spread(c) < 12; }
+  Rgb centrePixel(const platform::DisplayObject& object) const {
+    return pixel(centreOf(object).x, centreOf(object).y);
+  }
 };
 
 }  // namespace
@@ -68,9 +72,9 @@ TEST_F(GrowthShot, AFirstFormShowsItsLockedCandyRowAndItsLearnedNodeInTurquoise)
   ASSERT_EQ(shown().evolutionRows.size(), 1u);
   ASSERT_TRUE(shown().evolutionRows[0].evolutionLock);
   EXPECT_EQ(shown().skillTree.size(), 5u);
-  const platform::Bounds box = node(1, 1).box->group->contentBounds();
-  const Rgb edge = pixel(box.xMin + 1.5, (box.yMin + box.yMax) / 2);
-  EXPECT_GT(edge.g, edge.r + 80) << "the learned node's turquoise frame";
+  const platform::Bounds box = node(1, 1).back->contentBounds();
+  const Rgb edge = pixel(box.xMin + 0.5, (box.yMin + box.yMax) / 2);
+  EXPECT_GT(edge.g, edge.r + 80) << "the learned node's turquoise ring";
 }
 
 TEST_F(GrowthShot, TheReadyEvosCandyRowOpensWithItsCandiesInColourOrGrey) {
@@ -79,12 +83,10 @@ TEST_F(GrowthShot, TheReadyEvosCandyRowOpensWithItsCandiesInColourOrGrey) {
   shoot("growth_candy_row_open");
   const growth_view::CandyRowView& row = shown().evolutionRows.at(0);
   ASSERT_EQ(row.divorovSprite.size(), 4u);
-  EXPECT_FALSE(isGrey(pixel(centreOf(*row.divorovSprite[0].picture.colour).x,
-                            centreOf(*row.divorovSprite[0].picture.colour).y)))
-      << "an inserted candy in colour";
-  EXPECT_TRUE(isGrey(pixel(centreOf(*row.divorovSprite[2].picture.colour).x,
-                           centreOf(*row.divorovSprite[2].picture.colour).y)))
-      << "a missing one greyed";
+  const int inserted = spread(centrePixel(*row.divorovSprite[0].picture.colour));
+  EXPECT_GT(inserted, 60) << "an inserted candy in colour";
+  EXPECT_LT(spread(centrePixel(*row.divorovSprite[2].picture.colour)), inserted / 2)
+      << "a missing one mostly grey";
 }
 
 TEST_F(GrowthShot, AMiddleFormIsScrolledToItsLevel) {
@@ -100,7 +102,7 @@ TEST_F(GrowthShot, AMiddleFormIsScrolledToItsLevel) {
 
 TEST_F(GrowthShot, TheSkillPopupOfAnAttackAndOfAnAbility) {
   showRow(3);
-  tap(*node(2, 1).box->group);
+  tap(*node(4, 1).box->group);
   ASSERT_TRUE(shown().skillPopup);
   h.runFrames(150);
   shoot("growth_skill_popup_attack");

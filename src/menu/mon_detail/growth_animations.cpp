@@ -36,8 +36,8 @@ void growth_view::HandleSkillButtonAnimation() {
       node.learnable = !learned && !chosen && row.level <= level;
       anyLearnable = anyLearnable || node.learnable;
       node.tint = learned ? learnedTint : node.learnable ? learnableTint : platform::Color{1, 1, 1, 1};
-      node.box->setColor(node.tint);
-      node.box->group->alpha = node.learnable ? 0 : 1;
+      node.back->fill = node.tint;
+      node.back->alpha = node.learnable ? 0 : 1;
       const double grey = learned ? 0 : 1;
       node.icon.setGrey(grey);
       if (node.attackImage) node.attackImage->setGrey(grey);
@@ -59,7 +59,7 @@ void growth_view::pulse(double now) {
   for (LevelView& row : skillTree)
     for (NodeView& node : row.skillBox) {
       if (!node.learnable) continue;
-      node.box->group->alpha = strength;
+      node.back->alpha = strength;
       node.icon.setGrey(1 - strength);
       if (node.attackImage) node.attackImage->setGrey(1 - strength);
     }

@@ -227,7 +227,7 @@ void growth_view::makeNode(LevelView& level, NodeView& view) {
                                 .yPosition = bandMiddle,
                                 .anchorX = 0.5,
                                 .anchorY = 0.5,
-                                .sheetImageName = "whiteBoxSheet",
+                                .sheetImageName = "emptyBoxSheet",
                                 .onMoved =
                                     [list](const platform::TouchEvent& event, bool) {
                                       if (::scrollView* scroll = list.get()) scroll->takeFocusOnDrag(event);
@@ -242,6 +242,7 @@ void growth_view::makeNode(LevelView& level, NodeView& view) {
                                 .noSelector = true,
                                 .blockTouchBehind = true},
                                level.group);
+  view.back = platform::newRoundedRect(level.group, x, bandMiddle, nodeSide, nodeSide, 2);
   const Json& record = node.record;
   if (json::getString(record, "type") == "ability") {
     view.icon =
@@ -261,8 +262,6 @@ void growth_view::makeNode(LevelView& level, NodeView& view) {
       level.group, std::string(buttonIcons) + "innerborder_18x18.png", iconSide, iconSide);
   border->x = x;
   border->y = bandMiddle;
-  // A learnable box pulses from transparent and must take taps all the same.
-  view.box->group->isHitTestable = true;
 }
 
 // ---- candy rows ----

@@ -61,11 +61,12 @@ class growth_view final : public PanelView {
   struct NodeView {
     growth_tree::Node node{};
     int level = 0;
-    std::unique_ptr<class_box> box{};
-    GreyPicture icon{};  // the attack's type frame or the ability's icon
+    std::unique_ptr<class_box> box{};       // takes the taps
+    platform::RoundedRect* back = nullptr;  // the white box under the icon, tinted by its state
+    GreyPicture icon{};                     // the attack's type frame or the ability's icon
     std::optional<GreyPicture> attackImage{};
     bool learnable = false;            // pulses
-    platform::Color tint{1, 1, 1, 1};  // of the box
+    platform::Color tint{1, 1, 1, 1};  // of back
   };
   struct LevelView {
     int level = 0;

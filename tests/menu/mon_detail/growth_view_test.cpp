@@ -50,7 +50,7 @@ TEST_F(GrowthView, NodesAreLockedLearnableOrLearnedAndLearnableOnesPulse) {
   middle["growth"] = {2, 2, 3, 3, 2, 2};
   open(middle);
   const auto look = [](const growth_view::NodeView& shown) {
-    return std::tuple(shown.tint.g, shown.box->group->alpha, shown.icon.greyness());
+    return std::tuple(shown.tint.g, shown.back->alpha, shown.icon.greyness());
   };
   EXPECT_EQ(look(node(1, 1)), std::tuple(growth_view::learnedTint.g, 1.0, 0.0)) << "learned";
   EXPECT_EQ(look(node(2, 1)), std::tuple(1.0, 1.0, 1.0)) << "another node of its level is learned";
@@ -59,12 +59,12 @@ TEST_F(GrowthView, NodesAreLockedLearnableOrLearnedAndLearnableOnesPulse) {
   EXPECT_EQ(node(7, 2).attackImage->greyness(), 1);
 
   advance(500 + 900);
-  EXPECT_NEAR(node(7, 2).box->group->alpha, 1, 0.05);
+  EXPECT_NEAR(node(7, 2).back->alpha, 1, 0.05);
   EXPECT_NEAR(node(7, 2).icon.greyness(), 0, 0.05);
   EXPECT_NEAR(node(7, 2).attackImage->greyness(), 0, 0.05);
-  EXPECT_EQ(node(8, 1).box->group->alpha, 1) << "a locked node does not pulse";
+  EXPECT_EQ(node(8, 1).back->alpha, 1) << "a locked node does not pulse";
   advance(900);
-  EXPECT_NEAR(node(7, 2).box->group->alpha, 0, 0.05);
+  EXPECT_NEAR(node(7, 2).back->alpha, 0, 0.05);
 }
 
 TEST_F(GrowthView, LearningANodeTurnsItTurquoiseStopsItsSiblingsAndUpdatesTheParty) {
@@ -91,7 +91,7 @@ TEST_F(GrowthView, LearningANodeTurnsItTurquoiseStopsItsSiblingsAndUpdatesThePar
   EXPECT_EQ(node(7, 2).tint.g, growth_view::learnedTint.g);
   EXPECT_EQ(node(7, 2).icon.greyness(), 0);
   advance(1400);
-  EXPECT_EQ(node(7, 1).box->group->alpha, 1) << "its sibling is locked and still";
+  EXPECT_EQ(node(7, 1).back->alpha, 1) << "its sibling is locked and still";
   EXPECT_EQ(node(7, 1).icon.greyness(), 1);
   EXPECT_EQ(panel->monData["growth"], learned["growth"]);
   EXPECT_EQ(data().playerParty[1]["growth"], learned["growth"]);

@@ -284,7 +284,9 @@ TEST(ClientPushes, TheTableNamesEveryLastingPushOnceInItsGroup) {
       "randomDropCollected", "callFurniture", "removeFurniture", "updateFurniture", "useRescueService",
       "surfTime", "callSurfBoard", "removeSurfBoard", "surfBoost", "stopSurfBoost", "newSurfRecord",
       "userOnlineOffline", "updateNextDailyJobTime", "refreshDailyJobs", "updateJobProgress",
-      "claimDailyJobReward", "updateNextMondayTimestamp", "getDeviceInfo", "serverRestart"};
+      "claimDailyJobReward", "updateNextMondayTimestamp", "getDeviceInfo", "serverRestart",
+      // evolution
+      "evolutionReady"};
   std::vector<std::string_view> actions;
   for (const client::Push& push : client::pushes()) actions.push_back(push.action);
   EXPECT_EQ(actions, expected);
