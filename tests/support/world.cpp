@@ -364,6 +364,7 @@ World World::standard() {
   addStandardMaps(world);
   addBreedingCases(world);
   addGrowthCases(world);
+  addItemRecords(world);
   return world;
 }
 

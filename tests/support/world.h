@@ -167,6 +167,8 @@ class World {
 void addStandardMaps(World& world);
 // The sprites of the fixture's characters, wild evo, heal station, drop, boulder and hole.
 void addActorSprites(World& world);
+// The items, avatar parts, titles and owned rows of the item and avatar screens.
+void addItemRecords(World& world);
 
 // The server clock record of a time stamp (seconds, UTC): {h, hours, minutes, timestamp}.
 Json serverTime(long long timestamp);

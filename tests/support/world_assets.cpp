@@ -197,23 +197,28 @@ Records partFiles(const Json& part, const std::string& id) {
 
 // ---- icon sets ----
 
-// An egg: a speckled oval in the item's tint on a clear ground, wider below.
-std::string eggPng(Color shell) {
-  return pngBytes(16, 16, [shell](int x, int y) {
-    const double dx = (x - 7.5) / (y < 9 ? 5.0 : 6.0);
-    const double dy = (y - 9.0) / (y < 9 ? 7.5 : 6.0);
-    if (dx * dx + dy * dy > 1) return Color{0, 0, 0, 0};
-    if (dx * dx + dy * dy > 0.8) return Color{40, 30, 20, 255};
-    return (x * 7 + y * 3) % 11 == 0 ? Color{255, 255, 255, 255} : shell;
-  });
+// The shape of an item's 16 x 16 icon by its category, so screens show
+// which kind an item is: a coin, a bottle, an egg, a ball, a shirt; a plain
+// square for the rest.
+bool iconShape(const std::string& category, int x, int y) {
+  const double dx = x - 7.5, dy = y - 7.5;
+  if (category == "currency") return dx * dx + dy * dy < 49;
+  if (category == "health") return (x >= 6 && x < 10 && y < 5) || (x >= 3 && x < 13 && y >= 5 && y < 15);
+  if (category == "egg") return dx * dx / 30 + (dy - 1) * (dy - 1) / 49 < 1;
+  if (category == "capture" || category == "sphere") return dx * dx + dy * dy < 36 && y != 8;
+  if (category == "clothes" || category == "hat" || category == "accessoires")
+    return (y >= 2 && y < 6 && (x < 5 || x >= 11)) || (y >= 2 && y < 15 && x >= 4 && x < 12);
+  return x >= 2 && x < 14 && y >= 2 && y < 14;
 }
 
 Json itemIcons(const Json& items) {
   Json set = Json::object();
   for (const auto& [id, item] : items.items()) {
-    const Color colour = tint(number(id).value_or(1));
-    const bool egg = json::getString(item, "category") == "egg";
-    set[id] = record(id + ".png", egg ? eggPng(colour) : solidPng(16, 16, colour));
+    const Color color = tint(number(id).value_or(1));
+    const std::string category = json::getString(item, "category");
+    set[id] = record(id + ".png", pngBytes(16, 16, [&](int x, int y) {
+                       return iconShape(category, x, y) ? color : Color{0, 0, 0, 0};
+                     }));
   }
   return set;
 }
