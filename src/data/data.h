@@ -314,6 +314,11 @@ struct Data {
   bool inEvolution = false;                       // an evolution cut-scene plays
   std::optional<int> afterEvolution;              // the evolved evo's level while its after-animation runs
 
+  // ---- avatar screens ----
+  Json temporaryCustomization;         // a copy of the player's look with one previewed part put on
+  int customizationMenuDirection = 1;  // the facing the wardrobe's preview was last turned to
+  std::string lastCustomizationTab;    // the wardrobe's tab last chosen
+
   // ---- battle ----
   bool battleNow = false;
   bool spectator = false;           // the battle is someone else's, watched

@@ -6,6 +6,7 @@
 #include "module/net/client_pushes.h"
 #include "module/net/push_actors.h"
 #include "scene/world/actor/actor.h"
+#include "scene/world/actor/avatar_rebuild.h"
 #include "scene/world/actor_factories.h"
 
 namespace client_pushes {
@@ -26,14 +27,6 @@ std::string bodySequence(const actor& avatar) {
 void pose(actor& avatar, const std::string& sequence) {
   avatar.setLayeredSequence(sequence);
   avatar.setLayeredFrame(avatar.direction);
-}
-
-// The avatar drawn again from its record, in the menu pose it showed.
-void rebuild(actor& avatar) {
-  const bool seatedInMenu = bodySequence(avatar) == "7-menu";
-  if (platform::Group* parts = avatar.spritePartGroup.get())
-    avatar::createSpriteLayers(avatar, avatar.customization, *parts);
-  pose(avatar, seatedInMenu ? "7-menu" : "6");
 }
 
 void fade(actor* shown, std::string_view mode) {
@@ -125,7 +118,7 @@ void userCustomizationChange(Json& push) {
   const char* field = category == "accessoires" ? "accessoires" : "customization_id";
   const Json* value = json::find(push, field);
   avatar->customization[category] = value != nullptr ? *value : Json();
-  rebuild(*avatar);
+  avatar_rebuild::rebuildWorldAvatar(*avatar);
 }
 
 void updateUserCustomization(Json& push) {
@@ -135,7 +128,7 @@ void updateUserCustomization(Json& push) {
   const Json looks = json::getObject(push, "data");
   for (const char* field : customizationFields)
     if (const Json* value = json::find(looks, field)) avatar->customization[field] = *value;
-  rebuild(*avatar);
+  avatar_rebuild::rebuildWorldAvatar(*avatar);
 }
 
 void userUpdateName(Json& push) {
