@@ -65,11 +65,14 @@ bool generatePads(Output& out) {
     if (!out.writePng(icons + d + "_14x14.png", digitIcon(d))) return false;
   constexpr Rgba silver{200, 208, 220, 255};
   constexpr Rgba violet{120, 70, 190, 255};
+  constexpr Rgba teal{60, 200, 190, 255};
   return out.writePng(icons + "del_14x14.png", deleteIcon()) &&
          out.writePng("assets/images/money/currency_1.png", coin(7, yellow, orangeDark)) &&
          out.writePng("assets/images/money/currency_2.png", coin(7, violet, silver)) &&
          out.writePng("assets/images/money/currency_11.png", coin(9, yellow, orangeDark)) &&
          out.writePng("assets/images/money/currency_22.png", coin(9, violet, silver)) &&
+         out.writePng("assets/images/money/currency_3.png", coin(7, teal, blueDark)) &&
+         out.writePng("assets/images/money/currency_33.png", coin(9, teal, blueDark)) &&
          out.writePng("menu/settings/images/widget-slider_new.png", sliderSheet());
 }
 
