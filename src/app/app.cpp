@@ -14,6 +14,7 @@
 #include "module/follower_swap_box.h"
 #include "module/gui/toolkit_slots.h"
 #include "module/hooks.h"
+#include "module/item_popups.h"
 #include "module/net/client.h"
 #include "module/net/gateway_manager.h"
 #include "module/net/server_restart.h"
@@ -188,6 +189,7 @@ void installSessionSlots() {
   developer_keys::install();
   battle::install();
   evo_screen_slots::install();
+  item_popups::install();
 }
 
 // ---- the boot; the status box and the gateway link come in through its hooks ----

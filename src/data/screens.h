@@ -13,6 +13,10 @@ class Menu {
  public:
   virtual ~Menu() = default;
   virtual void remove() = 0;
+  // Closes it for the reset after a lost link or a log-off; as `remove`
+  // unless closing would act on the gone session (open the next popup of a
+  // chain, answer a script).
+  virtual void resetRemove() { remove(); }
 };
 
 // The status box on screen, kept in `infoBox` of the record. `remove` clears

@@ -250,7 +250,7 @@ void resetStuff() {
   d.afterEvolution.reset();
   for (size_t i = d.menus.size(); i-- > 0;) {
     if (i >= d.menus.size()) continue;  // a removal took more than itself off the list
-    if (const std::shared_ptr<Menu> menu = std::exchange(d.menus[i], nullptr)) menu->remove();
+    if (const std::shared_ptr<Menu> menu = std::exchange(d.menus[i], nullptr)) menu->resetRemove();
   }
   std::erase(d.menus, nullptr);
   const hooks::World& world = hooks::slots().world;

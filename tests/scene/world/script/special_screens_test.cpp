@@ -251,7 +251,6 @@ TEST_F(ScreenSteps, WithoutItsScreenEachKindSaysSoAndAnswersOnce) {
       {special("Show Duv Detail"), "the evo offer screen"},
       {special("BuyItemMenu"), "the buy popup"},
       {special("ChooseFirstEvo"), "the starter choice"},
-      {special("GrantTitle", {{"titleId", 1}}), "the title card"},
       {special("StartMiniGame", {{"miniGame", "surfRounds"}, {"miniGameAction", "openRankMenu"}}),
        "the surf ranking"},
       {special("Open Menu", {{"openMenu", "vezuzera"}, {"open", true}}), "callTablet: the tablet menu"},
