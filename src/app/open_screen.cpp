@@ -4,16 +4,20 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "data/data.h"
+#include "data/evo_records.h"
 #include "menu/choose_first_evo/choose_first_evo.h"
 #include "menu/evo_detail/evo_detail.h"
 #include "menu/mon_detail/mon_detail.h"
 #include "menu/mon_detail/panel_right.h"
+#include "module/grantPopup.h"
 #include "module/gui/class_touch_blocker.h"
+#include "module/itemInfoPopup.h"
 #include "module/net/client.h"
 #include "module/net/socket_manager.h"
 #include "platform/console.h"
@@ -160,8 +164,8 @@ struct Opener {
   std::function<void()> open;
 };
 
-const std::array<Opener, 11>& openers() {
-  static const std::array<Opener, 11> table{{
+const std::array<Opener, 12>& openers() {
+  static const std::array<Opener, 12> table{{
       {"evo", [] { openEvoScreen("stats"); }},
       {"evo:growth", [] { openEvoScreen("growth"); }},
       {"evo:attack", [] { openEvoScreen("attack"); }},
@@ -174,8 +178,43 @@ const std::array<Opener, 11>& openers() {
       {"offer:Roduv", [] { openOffer("Roduv"); }},
       {"offer:D-Aroz", [] { openOffer("D-Aroz"); }},
       {"offer:trade", [] { openOffer(""); }},
+      {"fertility", [] { itemInfoPopup::create({.fertility = true}); }},
   }};
   return table;
+}
+
+// ---- the item popups, named with an id after the colon ----
+
+struct IdOpener {
+  std::string_view prefix;  // the name up to and with its colon
+  std::string_view shown;   // as the usage text shows it
+  std::function<void(const Json& id)> open;
+};
+
+void openGrantedEvo(const Json& species) {
+  const Json* entry = evo_records::species(species);
+  const Json* sprite = entry != nullptr ? json::find(*entry, "sprite_id") : nullptr;
+  grantPopup::create({.theType = "mon", .evoId = species, .spriteId = sprite != nullptr ? *sprite : Json()});
+}
+
+const std::array<IdOpener, 3>& idOpeners() {
+  static const std::array<IdOpener, 3> table{{
+      {"item-info:", "item-info:<id>", [](const Json& id) { itemInfoPopup::create({.itemId = id}); }},
+      {"grant:", "grant:<id>", [](const Json& id) { grantPopup::create({.itemId = id, .quantity = 1}); }},
+      {"grant-evo:", "grant-evo:<species>", openGrantedEvo},
+  }};
+  return table;
+}
+
+// The opener of a name with an id, and the id; nothing unless a prefix
+// fits and a whole number follows it.
+std::optional<std::pair<const IdOpener*, long long>> withId(std::string_view name) {
+  for (const IdOpener& opener : idOpeners()) {
+    if (!name.starts_with(opener.prefix)) continue;
+    const auto id = json::asInteger(Json(std::string(name.substr(opener.prefix.size()))));
+    if (id) return std::pair(&opener, *id);
+  }
+  return std::nullopt;
 }
 
 bool inWorld() {
@@ -188,12 +227,14 @@ bool inWorld() {
 std::string names() {
   std::string list;
   for (const Opener& opener : openers()) list += (list.empty() ? "" : ", ") + std::string(opener.name);
+  for (const IdOpener& opener : idOpeners()) list += ", " + std::string(opener.shown);
   return list;
 }
 
 bool knows(std::string_view name) {
   const auto& table = openers();
-  return std::any_of(table.begin(), table.end(), [&](const Opener& opener) { return opener.name == name; });
+  return std::any_of(table.begin(), table.end(), [&](const Opener& opener) { return opener.name == name; }) ||
+         withId(name).has_value();
 }
 
 platform::Subscription onceInWorld(std::string name) {
@@ -203,6 +244,7 @@ platform::Subscription onceInWorld(std::string name) {
     *pending = false;
     for (const Opener& opener : openers())
       if (opener.name == name) opener.open();
+    if (const auto found = withId(name)) found->first->open(found->second);
   });
 }
 

@@ -51,8 +51,12 @@ const char* usageText() {
          "  --steady-link S          a game link lost within S seconds failed straight back (30)\n"
          "  --report-heap            say the heap in use a second after each reconnect\n"
          "  --open-screen NAME       open a screen once in the world: evo, evo:growth, evo:attack,\n"
-         "                           storage-panel, evo-trade, evo-breed, starter, offer:Free,\n"
-         "                           offer:Roduv, offer:D-Aroz, offer:trade\n"
+         "                           storage-panel, evo-trade, evo-breed, starter, offer:Free,
+"
+         "                           offer:Roduv, offer:D-Aroz, offer:trade, fertility,
+"
+         "                           item-info:<id>, grant:<id>, grant-evo:<species>
+"
          "  --help                   show this text\n";
 }
 

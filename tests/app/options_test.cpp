@@ -71,3 +71,10 @@ TEST(Options, TheHelpNamesEveryScreenTheOpenerKnows) {
     names.erase(0, end + 2);
   }
 }
+
+TEST(Options, TheItemPopupsAreOpenedByNameAndId) {
+  for (const char* name : {"fertility", "item-info:287", "grant:2", "grant-evo:1"})
+    EXPECT_TRUE(open_screen::knows(name)) << name;
+  for (const char* name : {"item-info:", "grant:two", "grant-evo:1.5", "grant"})
+    EXPECT_FALSE(open_screen::knows(name)) << name;
+}
