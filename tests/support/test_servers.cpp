@@ -7,6 +7,7 @@
 
 #include "app/settings.h"
 #include "support/evo_scripts.h"
+#include "support/item_scripts.h"
 #include "support/world_assets.h"
 
 namespace support {
@@ -362,6 +363,7 @@ void TestServers::installScripts() {
   scriptServer.install(*gameServer, json::getObject(fixture.player(), "localization")["user_id"]);
   scriptServer.add(40, questionScript());
   addEvoScripts(scriptServer);
+  addItemScripts(scriptServer);  // the grant characters
 }
 
 void TestServers::installDuels() {

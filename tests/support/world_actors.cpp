@@ -80,6 +80,10 @@ Json World::freshActorData(const Json& serverClock) const {
     add(11, 101, character(11, 5, 8, 1));
     add(12, 102, character(12, 14, 9, 2));
   }
+  // The grant characters (support/item_scripts.h); each answers on the row above its feet.
+  add(13, 101, character(13, 14, 17, 1));
+  add(14, 102, character(14, 16, 17, 1));
+  add(15, 103, character(15, 18, 17, 1));
   // A boulder between a hole above, water to the left, a push path to the
   // right and the ledge below.
   add(61, boulderSprite, object(1, 61, 25, 9, {{"pushable", true}, {"abilityObject", "push"}}));
