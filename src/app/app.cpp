@@ -9,6 +9,7 @@
 #include "app/settings.h"
 #include "boot/boot.h"
 #include "data/data.h"
+#include "menu/inventory/panel_funds.h"
 #include "menu/mon_detail/evo_screen_slots.h"
 #include "menu/register/register_slots.h"
 #include "module/follower_swap_box.h"
@@ -190,6 +191,7 @@ void installSessionSlots() {
   battle::install();
   evo_screen_slots::install();
   item_popups::install();
+  panel_funds::install();
 }
 
 // ---- the boot; the status box and the gateway link come in through its hooks ----

@@ -51,12 +51,9 @@ const char* usageText() {
          "  --steady-link S          a game link lost within S seconds failed straight back (30)\n"
          "  --report-heap            say the heap in use a second after each reconnect\n"
          "  --open-screen NAME       open a screen once in the world: evo, evo:growth, evo:attack,\n"
-         "                           storage-panel, evo-trade, evo-breed, starter, offer:Free,
-"
-         "                           offer:Roduv, offer:D-Aroz, offer:trade, fertility,
-"
-         "                           item-info:<id>, grant:<id>, grant-evo:<species>
-"
+         "                           storage-panel, evo-trade, evo-breed, starter, offer:Free,\n"
+         "                           offer:Roduv, offer:D-Aroz, offer:trade, fertility,\n"
+         "                           item-info:<id>, grant:<id>, grant-evo:<species>\n"
          "  --help                   show this text\n";
 }
 

@@ -2,10 +2,12 @@
 #include "menu/inventory/panel_funds.h"
 
 #include <string>
+#include <utility>
 
 #include "data/data.h"
 #include "data/item_records.h"
 #include "module/gui/widget.h"
+#include "module/hooks.h"
 #include "module/pixelFont/pixel_font_box.h"
 #include "module/tools.h"
 
@@ -35,7 +37,27 @@ std::string moneyIcon(const std::string& name) {
   return "assets/images/money/" + name + ".png";
 }
 
+// The panel as the evo screens hold it through their slot.
+class SlotPanel : public FundsPanel {
+ public:
+  explicit SlotPanel(std::unique_ptr<panel_funds> panel) : panel(std::move(panel)) {}
+  void remove() override { panel->remove(); }
+
+ private:
+  std::unique_ptr<panel_funds> panel;
+};
+
 }  // namespace
+
+void panel_funds::install() {
+  hooks::slots().itemParts.panelFunds = [](const FundsPanelOptions& options, platform::Group& parent) {
+    return std::unique_ptr<FundsPanel>(std::make_unique<SlotPanel>(create({.xPosition = options.xPosition,
+                                                                           .yPosition = options.yPosition,
+                                                                           .anchorX = options.anchorX,
+                                                                           .anchorY = options.anchorY},
+                                                                          parent)));
+  };
+}
 
 std::unique_ptr<panel_funds> panel_funds::create(PanelFundsOptions options, platform::Group& parent) {
   std::unique_ptr<panel_funds> made(new panel_funds(std::move(options)));

@@ -28,6 +28,8 @@ class panel_funds : public PanelFundsOptions {
  public:
   // Builds the panel in `parent`, lists it and draws the balances.
   static std::unique_ptr<panel_funds> create(PanelFundsOptions options, platform::Group& parent);
+  // Fills the funds panel slot the evo screens ask through.
+  static void install();
   ~panel_funds();
   panel_funds(const panel_funds&) = delete;
   panel_funds& operator=(const panel_funds&) = delete;
