@@ -9,6 +9,7 @@
 #include "menu/evo_detail/evo_detail.h"
 #include "menu/mon_detail/breed_accept_popup.h"
 #include "menu/mon_detail/mon_detail.h"
+#include "module/grantPopup.h"
 #include "module/net/client.h"
 #include "platform/runtime.h"
 #include "support/evo_scripts.h"
@@ -46,6 +47,9 @@ class EvoScriptScreens : public support::ScriptWorld {
   template <class Screen>
   static std::shared_ptr<Screen> kept(const std::weak_ptr<Menu>& field) {
     return std::dynamic_pointer_cast<Screen>(field.lock());
+  }
+  static grantPopup* grantShown() {
+    return data().menus.empty() ? nullptr : dynamic_cast<grantPopup*>(data().menus.back().get());
   }
   static std::shared_ptr<breed_accept_popup> confirmation() {
     for (const auto& menu : data().menus)
@@ -143,9 +147,12 @@ TEST_F(EvoScriptScreens, ABreedFromTwoParentsSendsTheEggRequestAndTheNextStepSho
   EXPECT_EQ(egg["uniqueId2"], 2);
   EXPECT_EQ(egg["essenceInventoryId"], 5);
   EXPECT_FALSE(evoScreen().isOpen());
-  ASSERT_TRUE(h.runUntil([&] { return answers().size() == 2; }, 120)) << "the breed, then the egg shown";
+  ASSERT_TRUE(h.runUntil([&] { return answers().size() == 1 && grantShown(); }, 120)) << "the egg shown";
   EXPECT_FALSE(answers()[0].contains("toBranch"));
-  EXPECT_TRUE(h.console().contains("the grant popup (item 90)"));
+  EXPECT_EQ(grantShown()->nameText->text, "<span color={0,0,0}>Egg</span>") << "item 90";
+  h.runFrames(30);  // past the popup's deaf time
+  escape();
+  ASSERT_TRUE(h.runUntil([&] { return answers().size() == 2; }, 120)) << "the step answered once it closed";
   EXPECT_TRUE(evoScreen().toBreedId.is_null()) << "the step took the egg";
 }
 

@@ -38,7 +38,7 @@ std::string moneyIcon(const std::string& name) {
 }
 
 // The panel as the evo screens hold it through their slot.
-class SlotPanel : public FundsPanel {
+class SlotPanel : public hooks::FundsPanel {
  public:
   explicit SlotPanel(std::unique_ptr<panel_funds> panel) : panel(std::move(panel)) {}
   void remove() override { panel->remove(); }
@@ -50,12 +50,13 @@ class SlotPanel : public FundsPanel {
 }  // namespace
 
 void panel_funds::install() {
-  hooks::slots().itemParts.panelFunds = [](const FundsPanelOptions& options, platform::Group& parent) {
-    return std::unique_ptr<FundsPanel>(std::make_unique<SlotPanel>(create({.xPosition = options.xPosition,
-                                                                           .yPosition = options.yPosition,
-                                                                           .anchorX = options.anchorX,
-                                                                           .anchorY = options.anchorY},
-                                                                          parent)));
+  hooks::slots().itemParts.panelFunds = [](const hooks::FundsPanelOptions& options, platform::Group& parent) {
+    return std::unique_ptr<hooks::FundsPanel>(
+        std::make_unique<SlotPanel>(create({.xPosition = options.xPosition,
+                                            .yPosition = options.yPosition,
+                                            .anchorX = options.anchorX,
+                                            .anchorY = options.anchorY},
+                                           parent)));
   };
 }
 
