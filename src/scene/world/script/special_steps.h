@@ -1,8 +1,8 @@
 #pragma once
 // The "specialNpc" steps: things the client does itself by the step's
 // `actionType`, either opening or driving a screen, or acting in place on the
-// map and the HUD. A kind answers as it says, at most once; an unknown kind
-// does nothing and answers nothing.
+// map and the HUD. Each kind answers the server at most once, when its
+// screen or action is done; an unknown kind does nothing and answers nothing.
 #include <functional>
 #include <map>
 #include <string>
