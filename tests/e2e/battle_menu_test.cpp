@@ -183,6 +183,14 @@ TEST_F(BattleMenu, AWildDuelIsPickedFoughtAndRunFrom) {
                                         {"actionData", {{"action", "run"}, {"source", 0}}}}}));
 }
 
+TEST_F(BattleMenu, APickTheServerClosesAsTheListSlidesInTakesTheListAway) {
+  h.servers().duels().startDuel(peer(), DuelKind::wild);
+  ASSERT_TRUE(h.runUntil([] { return buttons::menu() != nullptr && menu().attacks[0]; }, 1200));
+  h.runFrames(12);
+  for (const auto& member : menu().party) EXPECT_EQ(member->group->alpha, 0);
+  EXPECT_EQ(menu().run->group->alpha, 1) << "the menu is open";
+}
+
 TEST_F(BattleMenu, AnNpcDuelHasNoRunAndALeagueDuelsLeaveCostsPrestige) {
   open(h.servers().duels().duelStart(DuelKind::npc));
   EXPECT_FALSE(menu().run);

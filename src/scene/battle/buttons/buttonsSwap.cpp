@@ -123,6 +123,7 @@ void buttonsSwap::fade(std::string_view mode, std::function<void()> completion) 
   if (const Json* shown = entry()) readEntry(*shown);
   own->x = (activeSlot() ? activeX : xPosition) - width * anchorX;
   platform::transition::cancel(own);
+  showing = mode == "in" || mode == "outHalf";
   if (mode == "in") {
     changeButtonState("small");
     if (!transparent)

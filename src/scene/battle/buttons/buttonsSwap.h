@@ -59,6 +59,8 @@ class buttonsSwap : public ButtonsSwapOptions {
   platform::Handle<platform::Rect> xpBar;
   std::unique_ptr<pixel_font_box::TextBox> level;
   bool transparent = false;
+  // Faded in or to half, also while it is still sliding in.
+  bool shown() const { return showing; }
 
  private:
   explicit buttonsSwap(ButtonsSwapOptions options) : ButtonsSwapOptions(std::move(options)) {}
@@ -70,4 +72,5 @@ class buttonsSwap : public ButtonsSwapOptions {
   bool touch(const platform::TouchEvent& event);
 
   button_press::Press press;
+  bool showing = false;
 };

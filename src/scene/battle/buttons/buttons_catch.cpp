@@ -21,7 +21,8 @@ constexpr double boxHeight = 16;
 constexpr double buttonWidth = 14;
 constexpr double touchSide = 30;
 constexpr double restingAlpha = 0.5;
-constexpr double boxBottomAbove = 56;  // above the screen's bottom, clear of the attack buttons
+constexpr double boxBottomAbove =
+    64;  // above the screen's bottom, the quantities clear of the attack buttons
 
 double owned(long long itemId) {
   const Json* user = parts::own();

@@ -128,8 +128,8 @@ void fadeOutRun() {
 bool autoSwapButtonRemove() {
   widget::invoke(hooks().fadeEmojiBlock, "in");
   Menu* menu = parts::open();
-  if (menu == nullptr || menu->party.empty() || !menu->party[0]->group || menu->party[0]->group->alpha <= 0)
-    return false;
+  // Shown counts from the start of its fade in: the server may close the pick before the list is up.
+  if (menu == nullptr || menu->party.empty() || !menu->party[0]->shown()) return false;
   partyOut(*menu, [] {
     if (Menu* open = parts::open()) clearInit(*open);
   });
