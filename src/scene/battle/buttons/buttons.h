@@ -99,6 +99,8 @@ void checkTrapped(std::string_view mode);
 // The queue let go and the filler bars hidden (Run, a catch, an own swap).
 void cleanAtkButtons();
 void updateItemQuantity(long long itemId, double quantity);
+// The quantity under the catch button of item 15 or 260, after a capture.
+void updateCatchQuantity(long long itemId, double quantity);
 // The four attack buttons on the first call, then the menu fades in.
 void checkFadeIn();
 // Takes the party list away; whether it was shown.

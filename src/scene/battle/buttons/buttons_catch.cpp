@@ -129,6 +129,14 @@ void restCatchButtons(Menu& menu) {
 
 }  // namespace parts
 
+void updateCatchQuantity(long long itemId, double quantity) {
+  Menu* menu = parts::open();
+  if (menu == nullptr) return;
+  for (std::optional<CatchButton>* control : {&menu->catchButton, &menu->catchButtonPremium})
+    if (*control && (*control)->itemId == itemId)
+      (*control)->quantity->setText("x" + tools::numberText(quantity));
+}
+
 void setCatchCooldown(double count) {
   Menu* menu = parts::open();
   if (menu == nullptr) return;

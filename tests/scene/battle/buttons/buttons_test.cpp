@@ -282,6 +282,39 @@ TEST_F(Buttons, AnEmptySlotShowsTheEmptyIconAndIsLocked) {
   EXPECT_EQ(menu().attacks[0]->nameText->text, "STRIKE");
 }
 
+TEST_F(Buttons, TheBagsRowSpreadsLeftwardsAndClosesOnTheNextTap) {
+  data().itemCatalog = {{"40", {{"custom_data", {{"type", "hp"}}}}},
+                        {"41", {{"custom_data", {{"type", "en"}}}}},
+                        {"42", {{"custom_data", {{"type", "boost"}}}}},
+                        {"303", {{"custom_data", {{"type", "hp"}}}}}};
+  const auto item = [](int id, const char* category) {
+    return Json{{"item_id", id}, {"quantity", 2}, {"category", category}};
+  };
+  own()["inventory"] = {{"40", item(40, "health")},
+                        {"41", item(41, "health")},
+                        {"42", item(42, "health")},
+                        {"303", item(303, "health")},
+                        {"15", item(15, "catch")}};
+  build("evo");
+  buttons::fadeMain("in");
+  tapOn(*menu().bag->group.get());
+  ASSERT_EQ(menu().items.size(), 2u) << "the hp and en items only";
+  advance(120);
+  const double right = data().displayWidth - 18;
+  EXPECT_EQ(menu().items[0]->group->x + 28, right);
+  EXPECT_EQ(menu().items[1]->group->x + 28, right - 36);
+  EXPECT_EQ(menu().items[1]->group->alpha, 1);
+  buttons::updateItemQuantity(41, 0);
+  EXPECT_EQ(menu().items[1]->quantity->text, "x0");
+  tapOn(*menu().bag->group.get());
+  EXPECT_TRUE(menu().itemsClosing);
+  advance(120);
+  EXPECT_TRUE(menu().items.empty());
+  EXPECT_FALSE(menu().itemsClosing);
+  buttons::updateCatchQuantity(15, 7);
+  EXPECT_EQ(menu().catchButton->quantity->text, "x7");
+}
+
 TEST_F(Buttons, TrappedDimsAnOpenSwapAndOnlyOffUndoesThatDimming) {
   build("evo");
   buttons::fadeMain("in");
