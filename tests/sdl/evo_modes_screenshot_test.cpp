@@ -3,49 +3,18 @@
 // short offer, the breeding confirmation, the trade mode with a locked evo
 // and the breed mode with an orange first parent. Saved under
 // <build>/screenshots for a person to look at, and checked at chosen pixels.
-#include <filesystem>
+#include <functional>
 
 #include "data/data.h"
+#include "evo_shot_fixture.h"
 #include "menu/choose_first_evo/choose_first_evo.h"
 #include "menu/evo_detail/evo_detail.h"
 #include "menu/mon_detail/breed_accept_popup.h"
-#include "menu/mon_detail/mon_detail.h"
-#include "module/pixelFont/call_fonts.h"
-#include "platform/input.h"
-#include "platform/runtime.h"
-#include "world_shot_fixture.h"
 
 namespace {
 
-using platform::TouchPhase;
-
-class EvoModesShot : public WorldShotScene {
+class EvoModesShot : public EvoShotScene {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(h.ready());
-    call_fonts::load();
-    enterWorld();
-  }
-  void TearDown() override {
-    mon_detail::module().remove();
-    WorldShotScene::TearDown();
-  }
-  void shoot(const std::string& name) {
-    const auto shots = std::filesystem::path(VEXMORA_RESOURCE_DIR).parent_path() / "screenshots";
-    std::filesystem::create_directories(shots);
-    capture(name, 3, "VEXMORA_WORLD_SHOTS", shots);
-  }
-  void tap(const platform::DisplayObject& object) {
-    const platform::Point at = centreOf(object);
-    platform::runtime().input().touch(TouchPhase::Began, at.x, at.y);
-    h.step();
-    platform::runtime().input().touch(TouchPhase::Ended, at.x, at.y);
-    h.step();
-  }
-  static platform::Point centreOf(const platform::DisplayObject& object) {
-    const platform::Bounds b = object.contentBounds();
-    return {(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2};
-  }
   // Pixels inside the bounds that the test holds for the colour.
   int count(const platform::Bounds& b, const std::function<bool(const Rgb&)>& is) const {
     int found = 0;
@@ -54,7 +23,6 @@ class EvoModesShot : public WorldShotScene {
     return found;
   }
   static bool reddish(const Rgb& c) { return c.r > 180 && c.g < 80 && c.b < 80; }
-  static mon_detail& screen() { return mon_detail::module(); }
   Json starters() const {
     const Json& party = data().playerParty;
     return Json::array({party[0], party[1], party[3]});

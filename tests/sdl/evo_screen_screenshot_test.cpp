@@ -6,47 +6,23 @@
 #include <filesystem>
 
 #include "data/data.h"
+#include "evo_shot_fixture.h"
 #include "menu/mon_detail/mon_detail.h"
 #include "menu/mon_detail/stats_view.h"
 #include "module/pixelFont/call_fonts.h"
 #include "platform/input.h"
 #include "platform/runtime.h"
-#include "world_shot_fixture.h"
 
 namespace {
 
 using platform::TouchPhase;
 
-class EvoScreenShot : public WorldShotScene {
+class EvoScreenShot : public EvoShotScene {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(h.ready());
-    call_fonts::load();
-    enterWorld();
-  }
   void TearDown() override {
-    mon_detail::module().remove();
     panel.reset();
-    WorldShotScene::TearDown();
+    EvoShotScene::TearDown();
   }
-  void shoot(const std::string& name) {
-    const auto shots = std::filesystem::path(VEXMORA_RESOURCE_DIR).parent_path() / "screenshots";
-    std::filesystem::create_directories(shots);
-    capture(name, 3, "VEXMORA_WORLD_SHOTS", shots);
-  }
-  void touch(TouchPhase phase, platform::Point at) {
-    platform::runtime().input().touch(phase, at.x, at.y);
-    h.step();
-  }
-  static platform::Point centreOf(const platform::DisplayObject& object) {
-    const platform::Bounds b = object.contentBounds();
-    return {(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2};
-  }
-  void tap(const platform::DisplayObject& object) {
-    touch(TouchPhase::Began, centreOf(object));
-    touch(TouchPhase::Ended, centreOf(object));
-  }
-  static mon_detail& screen() { return mon_detail::module(); }
   static stats_view& shownStats() { return dynamic_cast<stats_view&>(*screen().panelRight->view); }
   static mon_box& row(int position) { return *screen().column.referenceList.at(position - 1); }
   int brightCount(const platform::Bounds& b, int minimum) const {
