@@ -3,11 +3,8 @@
 // between rows.
 #include <benchmark/benchmark.h>
 
-#include "data/data.h"
+#include "evo_world.h"
 #include "menu/mon_detail/mon_detail.h"
-#include "module/pixelFont/call_fonts.h"
-#include "platform/runtime.h"
-#include "support/world.h"
 
 namespace {
 
@@ -31,21 +28,9 @@ Json partyOfFive() {
 }
 
 platform::Runtime& worldOfFive() {
-  platform::Runtime& runtime = platform::resetRuntime();
-  resetData();
-  call_fonts::load();
+  platform::Runtime& runtime = evoWorld();
   Data& d = data();
-  d.scaleN = 2;
-  d.contentWidth = 560;
-  d.contentHeight = 400;
-  d.resetDisplayInfo();
-  support::World world = support::World::standard();
-  d.evoCatalog = world.table("catalogEvo");
-  d.abilityCatalog = world.table("catalogAbility");
-  d.itemCatalog = world.table("catalogItem");
   d.itemCatalog["287"] = {{"item_id", 287}, {"custom_data", {{"time", 3600}}}};
-  d.mapList = world.table("mapList");
-  d.playerData = {{"preferences", {{"user_language", "EN-US"}}}, {"notification", Json::object()}};
   d.currentTime = {{"timestamp", 100000}};
   d.playerParty = partyOfFive();
   return runtime;

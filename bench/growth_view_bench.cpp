@@ -4,32 +4,30 @@
 // every level below the closed candy row moves up.
 #include <benchmark/benchmark.h>
 
-#include "data/data.h"
+#include <filesystem>
+
+#include "evo_world.h"
 #include "menu/mon_detail/growth_view.h"
 #include "menu/mon_detail/panel_right.h"
-#include "module/pixelFont/call_fonts.h"
-#include "platform/runtime.h"
-#include "support/world.h"
+#include "platform/files.h"
+#include "platform/temp_folder.h"
+#include "support/png.h"
 
 namespace {
 
-platform::Runtime& fixtureWorld() {
-  platform::Runtime& runtime = platform::resetRuntime();
-  resetData();
-  call_fonts::load();
-  Data& d = data();
-  d.scaleN = 2;
-  d.contentWidth = 560;
-  d.contentHeight = 400;
-  d.resetDisplayInfo();
-  support::World world = support::World::standard();
-  d.evoCatalog = world.table("catalogEvo");
-  d.attackCatalog = world.table("catalogAttack");
-  d.abilityCatalog = world.table("catalogAbility");
-  d.itemCatalog = world.table("catalogItem");
-  d.playerData = {{"preferences", {{"user_language", "EN-US"}}}, {"notification", Json::object()}};
-  return runtime;
-}
+// The candies' downloaded pictures, in a documents folder of the benchmark's own.
+struct CandyPictures {
+  CandyPictures() {
+    platform::files::setFolder(platform::Folder::documents, documents.path());
+    std::filesystem::create_directories(documents.path() / "world" / "item");
+    const std::string png = support::solidPng(16, 16, {200, 60, 120, 255});
+    for (int id = 601; id <= 606; ++id)
+      platform::files::writeBytes(documents.path() / "world" / "item" / (std::to_string(id) + ".png"),
+                                  {reinterpret_cast<const std::uint8_t*>(png.data()), png.size()});
+  }
+  ~CandyPictures() { platform::files::resetFolders(); }
+  TempFolder documents;
+};
 
 Json middleForm(int level) {
   Json evo = support::World::standard().player()["partyRes"][3];
@@ -39,7 +37,8 @@ Json middleForm(int level) {
 }
 
 void buildMiddleForm(benchmark::State& state) {
-  fixtureWorld();
+  evoWorld();
+  const CandyPictures pictures;
   std::unique_ptr<panel_right> panel = panel_right::init({.monData = middleForm(9), .width = 109});
   for (auto _ : state) panel->openView("growth");
   panel.reset();
@@ -48,7 +47,8 @@ BENCHMARK(buildMiddleForm);
 
 // Frames 2100 to 2700 ms into the closing: the 600 ms shift up.
 void shiftFrame(benchmark::State& state) {
-  platform::Runtime& runtime = fixtureWorld();
+  platform::Runtime& runtime = evoWorld();
+  const CandyPictures pictures;
   std::unique_ptr<panel_right> panel;
   growth_view* view = nullptr;
   int frame = 0;
