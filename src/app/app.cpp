@@ -9,6 +9,7 @@
 #include "app/settings.h"
 #include "boot/boot.h"
 #include "data/data.h"
+#include "menu/id/id.h"
 #include "menu/inventory/panel_funds.h"
 #include "menu/mon_detail/evo_screen_slots.h"
 #include "menu/register/register_slots.h"
@@ -192,6 +193,7 @@ void installSessionSlots() {
   evo_screen_slots::install();
   item_popups::install();
   panel_funds::install();
+  id::install();
 }
 
 // ---- the boot; the status box and the gateway link come in through its hooks ----

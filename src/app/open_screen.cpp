@@ -13,8 +13,10 @@
 #include "data/evo_records.h"
 #include "menu/choose_first_evo/choose_first_evo.h"
 #include "menu/evo_detail/evo_detail.h"
+#include "menu/id/id.h"
 #include "menu/mon_detail/mon_detail.h"
 #include "menu/mon_detail/panel_right.h"
+#include "menu/pedia/pedia.h"
 #include "module/grantPopup.h"
 #include "module/gui/class_touch_blocker.h"
 #include "module/itemInfoPopup.h"
@@ -43,6 +45,15 @@ TradeSelection fixtureTrade(std::function<void()> onRemoveCallback) {
           .onRemoveCallback = std::move(onRemoveCallback)};
 }
 
+// The HUD steps back as under the tablet, so its keys wait until the screen
+// closes; the callback brings it back.
+std::function<void()> stepHudBack() {
+  if (const std::shared_ptr<HeadUpDisplay> hud = data().headUpDisplay) hud->fade("out");
+  return [] {
+    if (const std::shared_ptr<HeadUpDisplay> hud = data().headUpDisplay) hud->fade("in");
+  };
+}
+
 // The party fetched as the tablet's EVO app fetches it; the first answer opens the EVO screen on the tab.
 void openEvoScreen(const std::string& tab, EvoMode mode = EvoMode::normal) {
   const auto& link = client::socket();
@@ -59,13 +70,8 @@ void openEvoScreen(const std::string& tab, EvoMode mode = EvoMode::normal) {
     mon_detail& screen = mon_detail::module();
     if (screen.isOpen()) return;
     if (tab != "stats") d.lastPanelRightView = tab;
-    // The HUD steps back as under the tablet, so its keys wait until the screen closes.
-    if (d.headUpDisplay) d.headUpDisplay->fade("out");
-    const auto fadeIn = [] {
-      if (const std::shared_ptr<HeadUpDisplay> hud = data().headUpDisplay) hud->fade("in");
-    };
-    if (mode == EvoMode::trade) return screen.openForTrade(fixtureTrade(fadeIn));
-    screen.onRemoveCallback = fadeIn;
+    if (mode == EvoMode::trade) return screen.openForTrade(fixtureTrade(stepHudBack()));
+    screen.onRemoveCallback = stepHudBack();
     screen.breed = mode == EvoMode::breed;
     screen.init();
   });
@@ -159,13 +165,22 @@ void openOffer(const std::string& currency) {
                       .onCancel = [] { platform::console::print("--open-screen offer: cancelled"); }});
 }
 
+// As the tablet's pedia app opens it; with `research` it switches to the tasks once built.
+void openPedia(bool research) {
+  const auto toTasks = [] {
+    if (pedia* shown = pedia::current()) shown->switchView();
+  };
+  pedia::openApp({.onInitCallback = research ? std::function<void()>(toTasks) : nullptr,
+                  .onRemoveCallback = stepHudBack()});
+}
+
 struct Opener {
   std::string_view name;
   std::function<void()> open;
 };
 
-const std::array<Opener, 12>& openers() {
-  static const std::array<Opener, 12> table{{
+const std::array<Opener, 15>& openers() {
+  static const std::array<Opener, 15> table{{
       {"evo", [] { openEvoScreen("stats"); }},
       {"evo:growth", [] { openEvoScreen("growth"); }},
       {"evo:attack", [] { openEvoScreen("attack"); }},
@@ -179,6 +194,9 @@ const std::array<Opener, 12>& openers() {
       {"offer:D-Aroz", [] { openOffer("D-Aroz"); }},
       {"offer:trade", [] { openOffer(""); }},
       {"fertility", [] { itemInfoPopup::create({.fertility = true}); }},
+      {"pedia", [] { openPedia(false); }},
+      {"pedia:research", [] { openPedia(true); }},
+      {"id", [] { id::openOwnCard(stepHudBack()); }},
   }};
   return table;
 }

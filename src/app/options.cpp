@@ -53,7 +53,8 @@ const char* usageText() {
          "  --open-screen NAME       open a screen once in the world: evo, evo:growth, evo:attack,\n"
          "                           storage-panel, evo-trade, evo-breed, starter, offer:Free,\n"
          "                           offer:Roduv, offer:D-Aroz, offer:trade, fertility,\n"
-         "                           item-info:<id>, grant:<id>, grant-evo:<species>\n"
+         "                           item-info:<id>, grant:<id>, grant-evo:<species>, pedia,\n"
+         "                           pedia:research, id\n"
          "  --help                   show this text\n";
 }
 

@@ -4,17 +4,20 @@
 // another player's head button.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
 #include "app/app.h"
 #include "data/data.h"
+#include "menu/id/id.h"
 #include "module/assets/loadsave.h"
 #include "module/gui/class_popup.h"
 #include "module/popups/popup_terms.h"
 #include "module/textbox/textbox_slots.h"
 #include "platform/console.h"
 #include "platform/files.h"
+#include "platform/runtime.h"
 #include "scene/world/actor/actor_registry.h"
 #include "scene/world/ban_timer.h"
 #include "scene/world/hud/hud.h"
@@ -323,27 +326,34 @@ TEST(EnteringTheWorld, EverythingTheReplyCarriesIsMadeAndPushesThenReachTheOther
   EXPECT_EQ(d.headUpDisplay, nullptr);
 }
 
-TEST(EnteringTheWorld, TheIdButtonOverAnotherPlayerAsksForItsCardAndWithoutTheCardScreenFreesThePlayer) {
+TEST(EnteringTheWorld, TheIdButtonOverAnotherPlayerOpensItsCardWhoseCloseFreesThePlayer) {
   Client client;
   client.game().on("getIdData", [](support::Peer& peer, const Json& request) {
     peer.send({{"action", "getIdData"}, {"result", {{"user_id", request.value("userId", Json())}}}});
   });
-  platform::console::Capture console;
   ASSERT_TRUE(client.h.boot());
   ASSERT_TRUE(client.h.runUntil([&] { return client.inWorld() && Client::other() != nullptr; }, 4000));
   interactionBubbles::callInteractionBubbles(*Client::other(), Json::array({"id"}));
   ASSERT_EQ(Client::other()->headButtons.size(), 1u);
   const auto press = Client::other()->headButtons[0]->onTouch;  // the press takes the buttons away
   press({});
-  ASSERT_TRUE(client.h.runUntil([&] { return client.sent("userBackFromMenu") == 1; }));
+  const auto cardShown = [] {
+    return std::any_of(data().menus.begin(), data().menus.end(), [](const std::shared_ptr<Menu>& menu) {
+      return dynamic_cast<id*>(menu.get()) != nullptr;
+    });
+  };
+  ASSERT_TRUE(client.h.runUntil(cardShown, 120));
   const auto asked = client.game().received("getIdData");
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_EQ(asked[0]["userId"], 44);
   EXPECT_EQ(client.sent("userInMenu"), 1u);
-  EXPECT_TRUE(console.contains("openIdMenu: the ID card screen is not available"));
+  EXPECT_TRUE(actor_registry::player()->stop) << "held while the card is open";
+  platform::runtime().input().key({.phase = platform::KeyPhase::Up, .keyName = "escape"});
+  ASSERT_TRUE(client.h.runUntil([&] { return client.sent("userBackFromMenu") == 1; }));
+  EXPECT_FALSE(cardShown());
   EXPECT_FALSE(actor_registry::player()->stop);
   EXPECT_FALSE(actor_registry::player()->inMenu);
-  EXPECT_DOUBLE_EQ(Client::shownHud()->group->alpha, 1);
+  ASSERT_TRUE(client.h.runUntil([] { return Client::shownHud()->group->alpha == 1; }, 120));
 }
 
 TEST(EnteringTheWorld, APlayerWhoLeftWithItsFollowerOutFindsItBackBesideIt) {

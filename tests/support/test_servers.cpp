@@ -8,6 +8,7 @@
 #include "app/settings.h"
 #include "support/evo_scripts.h"
 #include "support/item_scripts.h"
+#include "support/pedia_server.h"
 #include "support/world_assets.h"
 
 namespace support {
@@ -51,6 +52,8 @@ std::unique_ptr<TestServers> TestServers::start(TestServerOptions options, World
   servers->installGame();
   servers->installScripts();
   servers->installDuels();
+  // ---- pedia and ID cards ----
+  installPediaServer(*servers->gameServer, servers->fixture);
   servers->installAssets(*servers->assetLiveServer);
   servers->installAssets(*servers->assetDevServer);
   servers->installFiles();

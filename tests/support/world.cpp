@@ -365,6 +365,7 @@ World World::standard() {
   addBreedingCases(world);
   addGrowthCases(world);
   addItemRecords(world);
+  addPediaAndCards(world);
   return world;
 }
 

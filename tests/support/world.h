@@ -136,8 +136,14 @@ class World {
   // `freshActorData`, and on map 3 the door inside the walk-in and the lift.
   Json actorsOfMaps(const Json& maps, const Json& serverClock) const;
   // The start-up "uEnterMap" answer: that bundle with another player (user
-  // 44) and its follower, and a chair of that player's on map 1.
+  // 44) and its follower, a chair of that player's on map 1, and the second
+  // player "Alice" (user 45).
   Json startupEnterMap(const Json& serverClock) const;
+  // ---- pedia and ID cards ----
+  // The "getIdData" result of a user: the player's own card, the second
+  // player's (user 45, "Alice") and, for anyone else, a bare one.
+  Json idData(const Json& userId) const;
+
   // The drawing of a map, nullptr for an id not drawn.
   const MapDrawing* drawing(int mapId) const;
 
@@ -165,6 +171,8 @@ class World {
 // The four maps of the standard world: 1 (the outdoor start, 30 x 20), 2 east
 // of it, 4 north of 2, and 3 indoors behind doors of map 1.
 void addStandardMaps(World& world);
+// The pedia's species, research chains and titles, and the second player's card.
+void addPediaAndCards(World& world);
 // The sprites of the fixture's characters, wild evo, heal station, drop, boulder and hole.
 void addActorSprites(World& world);
 // The items, avatar parts, titles and owned rows of the item and avatar screens.

@@ -147,6 +147,18 @@ Json World::startupEnterMap(const Json& serverClock) const {
       {"customization", json::getObject(userData, "customization")},
       {"follower",
        {{"x", 7}, {"y", 10}, {"mapId", 1}, {"layer", 5}, {"direction", 1}, {"spriteId", wildEvoSprite}}}};
+  // The second player, whose head button opens a card with the report button.
+  Json alice = json::getObject(userData, "customization");
+  alice["gender"] = "female";
+  alice["hair_color"] = "red";
+  fresh["userList"]["45"] = {{"userId", 45},
+                             {"x", 9},
+                             {"y", 11},
+                             {"mapId", 1},
+                             {"layer", 5},
+                             {"direction", 1},
+                             {"onlineName", "Alice"},
+                             {"customization", alice}};
   const Json chair = {{"user_id", 44}, {"fur_id", 1}, {"item_id", chairItem}, {"x", 4},
                       {"y", 17},       {"map_id", 1}, {"layer", 1},           {"direction", 1}};
   return {{"action", "uEnterMap"},
