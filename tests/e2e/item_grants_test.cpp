@@ -112,8 +112,8 @@ TEST_F(AboveTheTitleGiver, TheTitleGiverGrantsTheTitleOnce) {
     tapAway<grantTitlePopup>();
     ASSERT_TRUE(h.runUntil([&] { return answered() == static_cast<size_t>(talk); }, 120));
   }
-  EXPECT_EQ(data().playerData["misc"]["user_titles"], Json({1, 2}));
-  EXPECT_EQ(data().playerData["customization"]["user_title_id"], 2);
+  EXPECT_EQ(data().playerData["misc"]["user_titles"], Json({1, 2, 3, 4}));
+  EXPECT_EQ(data().playerData["customization"]["user_title_id"], 4);
 }
 
 TEST_F(ItemGrants, ADuelsTwoDropsChainTwoPopupsThenThePlayerIsFree) {

@@ -16,7 +16,7 @@ void addItemScripts(ScriptServer& scripts) {
                                              {"evo", {{"evo_id", 1}, {"variant", 201}}}},
                                     .waits = true}}});
   scripts.add(titleGiver,
-              {.nodes = {{.step = {{"action", "specialNpc"}, {"actionType", "GrantTitle"}, {"titleId", 2}},
+              {.nodes = {{.step = {{"action", "specialNpc"}, {"actionType", "GrantTitle"}, {"titleId", 4}},
                           .waits = true}}});
 }
 

@@ -116,7 +116,7 @@ void addItemRecords(World& world) {
         {"price", 100},      {"custom_data", row.customData}, {"description", described(row.description)}};
   addParts(world);
   world.extras()["catalogUserTitle"]["1"]["title_text"] = "Newcomer";
-  world.extras()["catalogUserTitle"]["2"] = {{"title_id", 2}, {"title_text", "Egg Whisperer"}};
+  world.extras()["catalogUserTitle"]["4"] = {{"title_id", 4}, {"title_text", "Egg Whisperer"}};
   world.extras()["solariumPrice"] = 500;
   world.extras()["nameChangePrice"] = 1000;
   Json& inventory = world.player()["inventory"];

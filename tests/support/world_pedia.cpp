@@ -63,9 +63,10 @@ void addPediaAndCards(World& world) {
   world.extras()["totalEvoAmount"] = 151;
   // The badge on the cards of players who own one.
   world.addItem(363, "League badge", "badge");
-  world.extras()["catalogUserTitle"] = {{"1", titleEntry(1, "Newcomer")},
-                                        {"2", titleEntry(2, "Trailblazer")},
-                                        {"3", titleEntry(3, "Pedia Scholar")}};
+  Json& titles = world.extras()["catalogUserTitle"];
+  titles["1"] = titleEntry(1, "Newcomer");
+  titles["2"] = titleEntry(2, "Trailblazer");
+  titles["3"] = titleEntry(3, "Pedia Scholar");
   Json& player = world.player();
   player["pedia"] = {{"1", 1}, {"2", 1}, {"5", 1}, {"9", 2}, {"1000", 1}};
   player["misc"]["user_titles"] = {1, 2, 3};
