@@ -1,13 +1,13 @@
 #pragma once
-// The evo screens' ground on the null renderer: a 280 x 200 display at scale
-// 2 with the game's fonts and the fixture world's catalogs, a player who
-// reads English and has no notifications.
+// The menus' ground on the null renderer: a 280 x 200 display at scale 2
+// with the game's fonts; the evo screens' adds the fixture world's catalogs
+// and a player who reads English and has no notifications.
 #include "data/data.h"
 #include "module/pixelFont/call_fonts.h"
 #include "platform/runtime.h"
 #include "support/world.h"
 
-inline platform::Runtime& evoWorld() {
+inline platform::Runtime& menuGround() {
   platform::Runtime& runtime = platform::resetRuntime();
   resetData();
   call_fonts::load();
@@ -16,6 +16,12 @@ inline platform::Runtime& evoWorld() {
   d.contentWidth = 560;
   d.contentHeight = 400;
   d.resetDisplayInfo();
+  return runtime;
+}
+
+inline platform::Runtime& evoWorld() {
+  platform::Runtime& runtime = menuGround();
+  Data& d = data();
   support::World world = support::World::standard();
   d.evoCatalog = world.table("catalogEvo");
   d.attackCatalog = world.table("catalogAttack");

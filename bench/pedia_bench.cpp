@@ -6,24 +6,17 @@
 #include <string>
 
 #include "data/data.h"
+#include "evo_world.h"
 #include "menu/pedia/panel_commander.h"
 #include "menu/pedia/panel_info.h"
-#include "module/pixelFont/call_fonts.h"
-#include "platform/runtime.h"
 
 namespace {
 
 constexpr int species = 1000;
 
 platform::Runtime& thousandSpecies() {
-  platform::Runtime& runtime = platform::resetRuntime();
-  resetData();
-  call_fonts::load();
+  platform::Runtime& runtime = menuGround();
   Data& d = data();
-  d.scaleN = 2;
-  d.contentWidth = 560;
-  d.contentHeight = 400;
-  d.resetDisplayInfo();
   d.evoCatalog = Json::object();
   Json pedia = Json::object();
   for (int id = 1; id <= species; ++id) {

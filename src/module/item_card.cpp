@@ -44,17 +44,6 @@ constexpr std::array<FertilityTexts, 12> fertility{{
     {"TR", "Doğurganlık", "Duv'un daha kaç kez üreyebileceği."},
 }};
 
-pixel_font_box::NextGraphic bobbingArrow(double boxWidth, double boxHeight) {
-  pixel_font_box::NextGraphic mark;
-  mark.source = std::string("module/pixelFont/arrow.png");
-  // From the text's centre to the box's lower right corner.
-  mark.offsetX = boxWidth / 2 - 8;
-  mark.offsetY = boxHeight / 2 - 8;
-  mark.stateOne = pixel_font_box::MarkMove{.time = 200, .y = 1};
-  mark.stateTwo = pixel_font_box::MarkMove{.time = 200, .y = -1};
-  return mark;
-}
-
 // The catalog text in the player's language; a text sent as one string stands as it is.
 std::string inLanguage(const Json& entry, std::string_view key) {
   const Json* text = json::find(entry, key);
@@ -127,13 +116,9 @@ void item_card::makeDescription(const std::string& text) {
                                       .anchorY = 1,
                                       .sheetImageName = "whiteBoxSheet"},
                                      group.get());
-  pixel_font_box::LetterBlending reveal;
-  reveal.framesPerLetter = 1;
-  reveal.advanceTextFPL = 0.5;
-  reveal.transitionSpeed = 2;
-  reveal.hasButton = true;
+  pixel_font_box::LetterBlending reveal =
+      pixel_font_box::pagedReveal(pixel_font_box::bobbingArrow(boxWidth, descriptionHeight));
   reveal.preventBlendIn = true;
-  reveal.nextGraphic = bobbingArrow(boxWidth, descriptionHeight);
   descriptionText = pixel_font_box::newTextBox("font_5normal_box", inBlack(data().convertText(text)),
                                                {.width = descriptionTextWidth,
                                                 .displayedLinesNum = descriptionLines,

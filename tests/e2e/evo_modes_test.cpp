@@ -17,7 +17,6 @@
 
 namespace {
 
-using platform::TouchPhase;
 using support::EvoScriptIds;
 
 class EvoScriptScreens : public support::ScriptWorld {
@@ -30,15 +29,6 @@ class EvoScriptScreens : public support::ScriptWorld {
         {{"action", "startAction"}, {"space", "actor"}, {"actorId", actorId}, {"stateId", 1}, {"mapId", 1}});
   }
   std::vector<Json> answers() { return h.servers().scripts().answers(); }
-  void tap(const platform::DisplayObject& object) {
-    const platform::Bounds b = object.contentBounds();
-    const double x = (b.xMin + b.xMax) / 2;
-    const double y = (b.yMin + b.yMax) / 2;
-    platform::runtime().input().touch(TouchPhase::Began, x, y);
-    h.step();
-    platform::runtime().input().touch(TouchPhase::Ended, x, y);
-    h.step();
-  }
   void escape() {
     platform::runtime().input().key({.phase = platform::KeyPhase::Up, .keyName = "escape"});
     h.runFrames(2);

@@ -25,16 +25,6 @@ mon_detail& screen() {
 class EvoScreenInWorld : public support::ScriptWorld {
  protected:
   std::vector<Json> received(std::string_view action) { return h.servers().game().received(action); }
-  void touch(TouchPhase phase, platform::Point at) {
-    platform::runtime().input().touch(phase, at.x, at.y);
-    h.step();
-  }
-  void tap(const platform::DisplayObject& object) {
-    const platform::Bounds b = object.contentBounds();
-    const platform::Point centre{(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2};
-    touch(TouchPhase::Began, centre);
-    touch(TouchPhase::Ended, centre);
-  }
   mon_box& row(int position) { return *screen().column.referenceList.at(position - 1); }
   stats_view& shownStats() { return dynamic_cast<stats_view&>(*screen().panelRight->view); }
   std::vector<long long> serverOrder() {

@@ -17,8 +17,6 @@
 
 namespace {
 
-using platform::TouchPhase;
-
 support::World followerOut() {
   support::World world = support::World::standard();
   world.player()["misc"]["follower_spawned"] = true;
@@ -31,15 +29,6 @@ class GrowthInWorld : public support::ScriptWorld {
   static mon_detail& screen() { return mon_detail::module(); }
   static growth_view& shown() { return dynamic_cast<growth_view&>(*screen().panelRight->view); }
   std::vector<Json> received(std::string_view action) { return h.servers().game().received(action); }
-  void tap(const platform::DisplayObject& object) {
-    const platform::Bounds b = object.contentBounds();
-    const double x = (b.xMin + b.xMax) / 2;
-    const double y = (b.yMin + b.yMax) / 2;
-    platform::runtime().input().touch(TouchPhase::Began, x, y);
-    h.step();
-    platform::runtime().input().touch(TouchPhase::Ended, x, y);
-    h.step();
-  }
   void insertCandy(int slot) {
     tap(*shown().evolutionRows.at(0).divorovSprite.at(static_cast<size_t>(slot) - 1).picture.colour);
     ASSERT_TRUE(shown().candyPopup) << "slot " << slot;

@@ -21,8 +21,6 @@
 
 namespace {
 
-using platform::TouchPhase;
-
 // A tablet whose pedia app opens the pedia as the real app does.
 class StandInTablet final : public Menu, public script_screens::ScriptedTablet {
  public:
@@ -42,16 +40,6 @@ class StandInTablet final : public Menu, public script_screens::ScriptedTablet {
 
 class PediaInWorld : public support::ScriptWorld {
  protected:
-  void touch(TouchPhase phase, platform::Point at) {
-    platform::runtime().input().touch(phase, at.x, at.y);
-    h.step();
-  }
-  void tap(const platform::DisplayObject& object) {
-    const platform::Bounds b = object.contentBounds();
-    const platform::Point centre{(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2};
-    touch(TouchPhase::Began, centre);
-    touch(TouchPhase::Ended, centre);
-  }
   static pedia* shownPedia() { return pedia::current(); }
   static id* shownCard() {
     for (const auto& menu : data().menus)

@@ -10,6 +10,8 @@
 
 #include "app/app.h"
 #include "data/data.h"
+#include "platform/display_object.h"
+#include "platform/runtime.h"
 #include "scene/world/actor/actor.h"
 #include "scene/world/actor/actor_registry.h"
 #include "scene/world/actor/interactionBubbles.h"
@@ -51,6 +53,18 @@ class ScriptWorld : public testing::Test {
   }
 
   LinkServer& game() { return h.servers().game(); }
+  // A finger at that point in content pixels, one frame a phase.
+  void touch(platform::TouchPhase phase, platform::Point at) {
+    platform::runtime().input().touch(phase, at.x, at.y);
+    h.step();
+  }
+  // Down and up at the centre of what is drawn.
+  void tap(const platform::DisplayObject& object) {
+    const platform::Bounds b = object.contentBounds();
+    const platform::Point centre{(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2};
+    touch(platform::TouchPhase::Began, centre);
+    touch(platform::TouchPhase::Ended, centre);
+  }
   // One step pushed by the owner (trigger area 40 of map 1) with this lead.
   Json push(const Json& step, const std::string& lead = ownId, const Json& extra = Json::object()) {
     Json message = {{"action", "actorAction"},

@@ -116,16 +116,6 @@ Canvas inProgress() {
   });
 }
 
-// The fixture attacks' pictures: a coloured spark numbered by dots.
-Canvas attackIcon(int id) {
-  const Rgba colours[] = {orange, yellow, blueLight};
-  Canvas canvas(14, 14);
-  roundedPanel(canvas, 1, 1, 12, 12, 3, ink, colours[id % 3]);
-  for (int dot = 0; dot < id && dot < 6; ++dot)
-    canvas.fillRect(3 + (dot % 3) * 3, 5 + (dot / 3) * 3, 2, 2, ink);
-  return canvas;
-}
-
 bool generateGrowthImages(Output& out) {
   if (!writeIcons(out, icons, keys)) return false;
   const std::string buttons = "assets/images/gui/icon/button/";
@@ -138,10 +128,6 @@ bool generateGrowthImages(Output& out) {
         !out.writePng(base + "_16x16.png", abilityNode(id, 16)))
       return false;
   }
-  for (int id = 1; id <= 6; ++id)
-    if (!out.writePng("scene/battle/buttons/images/attackIcons/" + std::to_string(id) + ".png",
-                      attackIcon(id)))
-      return false;
   const std::string bar = "assets/images/gui/bar/";
   return out.writePng(buttons + "innerborder_18x18.png", innerBorder()) &&
          out.writePng(bar + "center_left_turkish_17x16.png", elbow(true)) &&

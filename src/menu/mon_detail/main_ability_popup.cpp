@@ -3,6 +3,7 @@
 #include <array>
 
 #include "data/data.h"
+#include "menu/mon_detail/detail_popup.h"
 #include "menu/mon_detail/mon_detail_text.h"
 #include "module/gui/widget.h"
 #include "module/language_table.h"
@@ -14,7 +15,6 @@ namespace {
 
 using pixel_font_box::Align;
 
-constexpr double backdropAlpha = 0.8;
 constexpr double innerWidth = 102;
 constexpr double titleTop = 9;
 constexpr double titleHeight = 19;
@@ -42,17 +42,6 @@ constexpr std::array<Caption, 12> captions{{
     {"TR", "TEMEL BECERİ"},
 }};
 
-pixel_font_box::NextGraphic bobbingArrow(double boxWidth, double boxHeight) {
-  pixel_font_box::NextGraphic mark;
-  mark.source = std::string("module/pixelFont/arrow.png");
-  // From the text's centre to the box's lower right corner.
-  mark.offsetX = boxWidth / 2 - 8;
-  mark.offsetY = boxHeight / 2 - 8;
-  mark.stateOne = pixel_font_box::MarkMove{.time = 200, .y = 1};
-  mark.stateTwo = pixel_font_box::MarkMove{.time = 200, .y = -1};
-  return mark;
-}
-
 }  // namespace
 
 std::string_view mainAbilityCaption(std::string_view language) {
@@ -73,14 +62,11 @@ void main_ability_popup::build() {
   open = true;
   Data& d = data();
   d.menus.push_back(shared_from_this());
-  backdrop = class_touch_blocker::create(
-      {.background = "black", .alpha = backdropAlpha, .touchCallback = [this] { remove(); }}, nullptr);
-  platform::Group* own = platform::newGroup(nullptr);
+  detail_popup::Frame frame = detail_popup::make(width, height, [this] { remove(); });
+  backdrop = std::move(frame.backdrop);
+  back = std::move(frame.back);
+  platform::Group* own = frame.group;
   group = own;
-  own->xScale = own->yScale = d.scaleN;
-  widget::setPosition(*own, width * d.scaleN, height * d.scaleN,
-                      {d.displayCenterX * d.scaleN, d.displayCenterY * d.scaleN, 0.5, 0.5});
-  back = class_box::create({.width = width, .height = height, .sheetImageName = "blueBoxSheet"}, own);
   const std::string language = d.playerLanguage();
   captionText = pixel_font_box::newTextBox("font_4normal", std::string(mainAbilityCaption(language)) + ":",
                                            {.textAlign = Align::Left, .layer = own});
@@ -129,13 +115,9 @@ void main_ability_popup::makeDescription(const std::string& language) {
                                       .anchorX = 0.5,
                                       .sheetImageName = "whiteBoxSheet"},
                                      group.get());
-  pixel_font_box::LetterBlending reveal;
-  reveal.framesPerLetter = 1;
-  reveal.advanceTextFPL = 0.5;
-  reveal.transitionSpeed = 2;
-  reveal.hasButton = true;
+  pixel_font_box::LetterBlending reveal =
+      pixel_font_box::pagedReveal(pixel_font_box::bobbingArrow(innerWidth, descriptionHeight));
   reveal.preventBlendIn = true;
-  reveal.nextGraphic = bobbingArrow(innerWidth, descriptionHeight);
   descriptionText = pixel_font_box::newTextBox(
       "font_5normal_box", inBlack(mon_detail_text::localized(abilityData, "description", language)),
       {.width = innerWidth - 6,

@@ -89,15 +89,18 @@ void mon_detail::init(std::optional<int> selectedIndex) {
   recallMonBoxes();
 }
 
-void mon_detail::showNoEvo() {
+std::shared_ptr<class_popup> showNoEvoPopup(const std::function<void()>& close) {
   const NoEvoTexts& words = noEvoTexts(data().playerLanguage());
-  const auto close = [this] { remove(); };
-  noEvoPopup = class_popup::create({.title = std::string(words.title),
-                                    .message = std::string(words.message),
-                                    .centerButtonText = std::string(words.button),
-                                    .centerButtonFunction = close,
-                                    .onCancel = close,
-                                    .background = "empty"});
+  return class_popup::create({.title = std::string(words.title),
+                              .message = std::string(words.message),
+                              .centerButtonText = std::string(words.button),
+                              .centerButtonFunction = close,
+                              .onCancel = close,
+                              .background = "empty"});
+}
+
+void mon_detail::showNoEvo() {
+  noEvoPopup = showNoEvoPopup([this] { remove(); });
 }
 
 void mon_detail::makePanel() {

@@ -25,6 +25,9 @@ struct NoEvoTexts {
   std::string_view language, title, message, button;
 };
 const NoEvoTexts& noEvoTexts(std::string_view language);
+// The popup a screen shows instead when the party is empty, in the
+// player's language; its button and a cancel both call `close`.
+std::shared_ptr<class_popup> showNoEvoPopup(const std::function<void()>& close);
 
 // Where the screen's parts stand, in virtual pixels, for a display size.
 struct MonDetailLayout {

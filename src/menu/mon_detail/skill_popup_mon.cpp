@@ -202,18 +202,13 @@ void skill_popup_mon::makeDescription(const Json& catalogEntry, const std::strin
                                       .anchorX = 0.5,
                                       .sheetImageName = "whiteBoxSheet"},
                                      group.get());
-  pixel_font_box::LetterBlending reveal;
-  reveal.framesPerLetter = 1;
-  reveal.advanceTextFPL = 0.5;
-  reveal.transitionSpeed = 2;
-  reveal.hasButton = true;
   descriptionText = pixel_font_box::newTextBox("font_5normal_box",
                                                inBlack(localized(catalogEntry, "description", language)),
                                                {.width = innerWidth - 6,
                                                 .textAlign = Align::Left,
                                                 .displayedLinesNum = descriptionLines,
                                                 .layer = descriptionBox->group.get(),
-                                                .letterBlending = std::move(reveal)});
+                                                .letterBlending = pixel_font_box::pagedReveal()});
   descriptionText->setPosition(3, 2, 0, 0);
   descriptionText->drawText();
   descriptionText->start();

@@ -129,26 +129,16 @@ void panel_info::makeDescription() {
                                        .yPosition = height - 4 - descriptionHeight,
                                        .sheetImageName = "whiteBoxSheet"},
                                       group.get());
-  pixel_font_box::LetterBlending reveal;
-  reveal.framesPerLetter = 1;
-  reveal.advanceTextFPL = 0.5;
-  reveal.transitionSpeed = 2;
-  reveal.hasButton = true;
-  pixel_font_box::NextGraphic mark;
-  mark.source = std::string("module/pixelFont/arrow.png");
-  mark.offsetX = stripWidth / 2 - 5;
-  mark.offsetY = descriptionHeight / 2 - 4;
-  mark.stateOne = pixel_font_box::MarkMove{.time = 200, .y = 1};
-  mark.stateTwo = pixel_font_box::MarkMove{.time = 200, .y = -1};
-  reveal.nextGraphic = std::move(mark);
-  evoDescriptionBox = pixel_font_box::newTextBox("font_5normal_box", "",
-                                                 {.width = width - 16,
-                                                  .textAlign = Align::Left,
-                                                  .letterSpacing = 1,
-                                                  .wordSpacing = 4,
-                                                  .displayedLinesNum = 3,
-                                                  .layer = descriptionBack->group.get(),
-                                                  .letterBlending = std::move(reveal)});
+  evoDescriptionBox = pixel_font_box::newTextBox(
+      "font_5normal_box", "",
+      {.width = width - 16,
+       .textAlign = Align::Left,
+       .letterSpacing = 1,
+       .wordSpacing = 4,
+       .displayedLinesNum = 3,
+       .layer = descriptionBack->group.get(),
+       .letterBlending =
+           pixel_font_box::pagedReveal(pixel_font_box::bobbingArrow(stripWidth, descriptionHeight, 5, 4))});
   evoDescriptionBox->setPosition(4, 3, 0, 0);
   evoDescriptionBox->drawText();
   evoDescriptionBox->start();

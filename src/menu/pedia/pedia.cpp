@@ -94,14 +94,7 @@ void pedia::open_() {
 }
 
 void pedia::showNoEvo() {
-  const NoEvoTexts& words = noEvoTexts(data().playerLanguage());
-  const auto close = [this] { remove(); };
-  classPopup = class_popup::create({.title = std::string(words.title),
-                                    .message = std::string(words.message),
-                                    .centerButtonText = std::string(words.button),
-                                    .centerButtonFunction = close,
-                                    .onCancel = close,
-                                    .background = "empty"});
+  classPopup = showNoEvoPopup([this] { remove(); });
 }
 
 void pedia::askForPedia() {

@@ -148,11 +148,6 @@ void research_box::makeDescription(const std::string& language) {
                                        .alpha = 0.75,
                                        .sheetImageName = "whiteBoxSheet"},
                                       group.get());
-  pixel_font_box::LetterBlending reveal;
-  reveal.framesPerLetter = 1;
-  reveal.advanceTextFPL = 0.5;
-  reveal.hasButton = true;
-  reveal.transitionSpeed = 2;
   description = pixel_font_box::newTextBox(
       "font_5normal_box", inBlack(mon_detail_text::localized(taskData, "description", language)),
       {.width = width - 14,
@@ -162,7 +157,7 @@ void research_box::makeDescription(const std::string& language) {
        .lineHeight = 7,
        .displayedLinesNum = 2,
        .layer = descriptionBack->group.get(),
-       .letterBlending = std::move(reveal)});
+       .letterBlending = pixel_font_box::pagedReveal()});
   description->setPosition(4, 2, 0, 0);
   description->drawText();
   description->start();

@@ -345,4 +345,24 @@ bool TextBox::notify(const Callback& callback) {
   return !watch.expired();
 }
 
+NextGraphic bobbingArrow(double boxWidth, double boxHeight, double insetX, double insetY) {
+  NextGraphic mark;
+  mark.source = std::string("module/pixelFont/arrow.png");
+  mark.offsetX = boxWidth / 2 - insetX;
+  mark.offsetY = boxHeight / 2 - insetY;
+  mark.stateOne = MarkMove{.time = 200, .y = 1};
+  mark.stateTwo = MarkMove{.time = 200, .y = -1};
+  return mark;
+}
+
+LetterBlending pagedReveal(std::optional<NextGraphic> mark) {
+  LetterBlending reveal;
+  reveal.framesPerLetter = 1;
+  reveal.advanceTextFPL = 0.5;
+  reveal.transitionSpeed = 2;
+  reveal.hasButton = true;
+  reveal.nextGraphic = std::move(mark);
+  return reveal;
+}
+
 }  // namespace pixel_font_box

@@ -78,6 +78,14 @@ struct LetterBlending {
   Callback onLineEnd{};
 };
 
+// The page-complete arrow of the game's boxes, bobbing a pixel at the box's
+// lower right, `insetX` and `insetY` in from that corner; a mark stands off
+// the text's centre, so the text must be centred in the box.
+NextGraphic bobbingArrow(double boxWidth, double boxHeight, double insetX = 8, double insetY = 8);
+// A paged description: a letter a frame (two while held), lines sliding in,
+// the next page on a tap.
+LetterBlending pagedReveal(std::optional<NextGraphic> mark = std::nullopt);
+
 struct TextBoxOptions {
   std::optional<double> width{};  // none: as wide as the widest line
   double textScale = 1;

@@ -100,19 +100,13 @@ void textboxClass::build(platform::Group* parent) {
 
 void textboxClass::makeText() {
   const Data& d = data();
-  pixel_font_box::NextGraphic mark;
-  mark.source = std::string("module/pixelFont/arrow.png");
-  mark.offsetX = width / 2 - 7.5;
-  mark.offsetY = height / 2 - 8;
-  mark.stateOne = pixel_font_box::MarkMove{.time = 200, .y = 1};
-  mark.stateTwo = pixel_font_box::MarkMove{.time = 200, .y = -1};
   pixel_font_box::LetterBlending reveal;
   reveal.advanceTextFPL = 0.5;
   reveal.transitionSpeed = 2;
   reveal.hasButton = true;
   reveal.buttonBorderX = d.contentWidth;
   reveal.buttonBorderY = d.contentHeight;
-  reveal.nextGraphic = std::move(mark);
+  reveal.nextGraphic = pixel_font_box::bobbingArrow(width, height, 7.5, 8);
   reveal.onRelease = [](pixel_font_box::TextBox&) { sound_service::playSound("tap"); };
   reveal.onTextEnd = [this](pixel_font_box::TextBox&) { hideBox(); };
   reveal.onLineEnd = [this](pixel_font_box::TextBox&) { onLineEnd(); };
