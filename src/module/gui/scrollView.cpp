@@ -161,8 +161,12 @@ void scrollView::after(double ms, std::function<void()> action) {
 }
 
 void scrollView::updateScrollAreaSize() {
-  const platform::Point at = getContentPosition();
-  after(remeasureDelay, [this, at] {
+  const bool due = remeasureAt.has_value();
+  remeasureAt = getContentPosition();
+  if (due) return;
+  after(remeasureDelay, [this] {
+    const platform::Point at = remeasureAt.value_or(getContentPosition());
+    remeasureAt.reset();
     const platform::Size extent = measureContent();
     contentWidth = std::max(extent.width, width());
     contentHeight = std::max(extent.height, height());

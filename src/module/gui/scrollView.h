@@ -190,6 +190,9 @@ class scrollView {
   platform::Group* bar = nullptr;
   double contentWidth = 0;
   double contentHeight = 0;
+  // Where the view stood at the latest change of its content while one
+  // remeasure is due: rows put in one by one are measured once.
+  std::optional<platform::Point> remeasureAt;
   bool horizontalDisabled = false;
   bool verticalDisabled = false;
   bool locked = false;
