@@ -110,8 +110,12 @@ Group::~Group() {
 }
 
 std::optional<size_t> Group::indexOf(const DisplayObject& object) const {
-  for (size_t i = 0; i < children.size(); ++i)
-    if (children[i].get() == &object) return i;
+  // From both ends at once: children leave mostly from the back (a letter
+  // pool) or from the front (rows removed in the order they were made).
+  for (size_t front = 0, back = children.size(); front < back; ++front) {
+    if (children[front].get() == &object) return front;
+    if (children[--back].get() == &object) return back;
+  }
   return std::nullopt;
 }
 
