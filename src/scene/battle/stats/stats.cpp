@@ -83,6 +83,7 @@ stats* stats::last(std::string_view trainer) {
 }
 
 stats::~stats() {
+  life.end();
   remove();
   if (lastOf(trainer) == this) lastOf(trainer) = nullptr;
 }

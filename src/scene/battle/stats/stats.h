@@ -67,6 +67,8 @@ class stats : public StatsOptions {
   // and the duel's `environment`.
   void refreshIcons(const Json& entry, const Json& user);
   void remove();
+  // Handles to the panel (the attack module's) expire when it goes.
+  const platform::Lifetime& lifetime() const { return life; }
 
   // One state's icon: its picture (none when the picture is missing), its
   // duration line with the duration it began with, and its charge dots.
@@ -115,6 +117,7 @@ class stats : public StatsOptions {
   bool held = false;
 
  private:
+  platform::Lifetime life;
   explicit stats(StatsOptions options) : StatsOptions(std::move(options)) {}
   void build(platform::Group* parent);
   void makeBars(platform::Group& own);
