@@ -10,6 +10,7 @@
 #include "module/sound/music.h"
 #include "platform/console.h"
 #include "platform/transition.h"
+#include "scene/battle/attacks/attacks.h"
 #include "scene/battle/battle_slots.h"
 #include "scene/battle/battle_state.h"
 #include "scene/battle/battle_sway.h"
@@ -76,6 +77,7 @@ void removeParts(Screen& screen) {
   if (layers.touchBlocker) layers.touchBlocker->remove();
   hooks::callSlot(slots.attacks.clearEnvironment);
   hooks::callSlot(slots.attacks.stop);
+  hooks::callSlot(slots.attacks.remove);
   hooks::callSlot(slots.commands.clearCatchCooldown);
   data().spectatorLeaveSent = false;
   hooks::callSlot(slots.emotes.remove);
@@ -178,6 +180,7 @@ void install() {
   hooks::slots().world.finishBattle = [] { finish(true); };
   battle_panels::install();
   buttons::install();
+  attacks::install();
 }
 
 void startUp() {
@@ -192,6 +195,7 @@ void startUp() {
     return finish();
   }
   screen.layers = battle_screen::buildBattleScreen(screen.view, false);
+  hooks::callSlot(parts().attacks.setUp, screen.layers, screen.view);
   makeBars(screen);
   screen.playerBar->fade("in");
   const Json* opponent = screen.view.opponent();

@@ -49,10 +49,12 @@ std::unique_ptr<vivo> makeSprite(Screen& screen, std::string_view side) {
   const Json* user = screen.view.userOfSide(side);
   platform::Group* group =
       (side == "player" ? screen.layers.playerEvoGroup : screen.layers.enemyEvoGroup).get();
-  return vivo::create({.trainer = std::string(side),
-                       .num = static_cast<int>(json::getInt(*user, "activeMonIndex")),
-                       .party = json::getArray(*user, "party")},
-                      group);
+  std::unique_ptr<vivo> made = vivo::create({.trainer = std::string(side),
+                                             .num = static_cast<int>(json::getInt(*user, "activeMonIndex")),
+                                             .party = json::getArray(*user, "party")},
+                                            group);
+  hooks::callSlot(battle_slots::slots().attacks.evoSprite, side, made.get());
+  return made;
 }
 
 // Brings a side's evo in: a sprite swapped to the new slot where one stands

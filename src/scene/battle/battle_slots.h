@@ -10,8 +10,12 @@
 #include "platform/json.h"
 
 struct DuelView;
+class vivo;
 namespace platform {
 class Group;
+}
+namespace battle_screen {
+struct Layers;
 }
 
 namespace battle_slots {
@@ -45,6 +49,11 @@ struct Commands {
 struct Attacks {
   std::function<void()> clearEnvironment;
   std::function<void()> stop;
+  std::function<void()> remove;
+  // The screen's layers and duel, at set-up.
+  std::function<void(const battle_screen::Layers& layers, DuelView& view)> setUp;
+  // A side's new evo sprite ("player" or "enemy").
+  std::function<void(std::string_view side, vivo* sprite)> evoSprite;
 };
 
 // The emote block in the battle and the emotes shown.
