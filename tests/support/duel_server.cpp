@@ -143,6 +143,14 @@ void DuelHost::install(LinkServer& server, const World& fixture) {
     });
 }
 
+Json attackAction(int source, int target, const std::string& animation, const Json& extra) {
+  Json result = {{"action", "attack"},         {"source", source}, {"target", target},
+                 {"animation", animation},     {"dmg", 10},        {"hits", 1},
+                 {"monDefeat", Json::object()}};
+  result.update(extra);
+  return {{"action", "duelAction"}, {"resultTable", std::move(result)}};
+}
+
 Json DuelHost::duelStart(DuelKind kind) const {
   const Json& player = world->player();
   const Json own = participant(0,

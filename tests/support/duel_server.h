@@ -57,6 +57,11 @@ class DuelScript {
   std::vector<Json> log;
 };
 
+// A "duelAction" push of an attack result from the position `source` at
+// `target` with its animation, 10 damage in one hit, and the given keys on
+// top (side effects, `environment`, `sunBoost`, `sunRemove`, ...).
+Json attackAction(int source, int target, const std::string& animation, const Json& extra = Json::object());
+
 // The kinds of duel the host starts: a wild evo, a character, another player.
 enum class DuelKind { wild, npc, human };
 

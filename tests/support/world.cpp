@@ -304,6 +304,21 @@ void addBattleMenuCases(World& world) {
                                          {"description", localized("Hides its energy.")}};
 }
 
+// ---- attack choreographies ----
+// The fixture attacks' animations: one of every choreography group (approach,
+// impact, nudge, charged, multi-hit, own motion, status from the attacker, from
+// the target and of its own logic), and attack 16 with a name outside them.
+void addAttackAnimations(World& world) {
+  const std::pair<int, const char*> animations[] = {
+      {1, "dash"},   {2, "spark"},       {3, "watershuriken"},    {4, "firesneeze"},
+      {5, "bite"},   {6, "horndrill"},   {7, "pecking"},          {8, "reserves"},
+      {9, "growth"}, {10, "inferno"},    {11, "sneakattack"},     {12, "wrap"},
+      {13, "howl"},  {14, "cubicsmash"}, {15, "lightningstrike"}, {16, "tacticalwithdrawal"}};
+  world.addAttack(16, "Withdraw", 0);
+  for (const auto& [id, animation] : animations)
+    world.table("catalogAttack")[key(id)]["animation"] = animation;
+}
+
 }  // namespace
 
 const std::vector<std::string>& World::storedTables() {
@@ -361,6 +376,7 @@ World World::standard() {
   world.table("catalogQuest")["1"] = {
       {"quest_id", 1}, {"quest_name", localized("First steps")}, {"states", {1}}};
   addBattleMenuCases(world);
+  addAttackAnimations(world);
   addStandardMaps(world);
   addBreedingCases(world);
   addGrowthCases(world);
