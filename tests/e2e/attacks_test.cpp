@@ -94,7 +94,10 @@ TEST_F(AttacksEndToEnd, TheTestPanelPlaysEveryNameFromBothRowsOverTheBattleAndLe
                           .cameraGroup = layers.cameraGroup,
                           .playerStats = battle_panels::panel("player"),
                           .enemyStats = battle_panels::panel("enemy")};
-  const size_t before = support::treeSize(platform::runtime().stage());
+  // The world under the battle lives on; the battle's tree and the stage's top level stay.
+  const platform::Group& stage = platform::runtime().stage();
+  const size_t battleBefore = support::treeSize(*layers.mainGroup);
+  const size_t stageBefore = stage.numChildren();
   const double ownX = battle::evoSprite("player")->group->x;
   const double cellWidth = data().contentWidth / 24;
   for (const int line : {1, 2, 3}) {
@@ -120,7 +123,8 @@ TEST_F(AttacksEndToEnd, TheTestPanelPlaysEveryNameFromBothRowsOverTheBattleAndLe
   EXPECT_TRUE(attacks::floatingTexts().empty());
   EXPECT_EQ(battle::evoSprite("player")->group->x, ownX);
   EXPECT_EQ(battle::evoSprite("player")->group->alpha, 1);
-  EXPECT_EQ(support::treeSize(platform::runtime().stage()), before);
+  EXPECT_EQ(support::treeSize(*layers.mainGroup), battleBefore);
+  EXPECT_EQ(stage.numChildren(), stageBefore);
   EXPECT_FALSE(h.console().contains("attack sprite"));
 }
 

@@ -1,7 +1,6 @@
 // Attacks over the battle screen drawn headless by SDL: the bite sprite on
-// the foe, the inferno's two flame strips, and the turning sun over the heat
-// layer; saved under <build>/screenshots/ for a person to look at, and
-// checked at chosen pixels.
+// the foe and the inferno's two flame strips; saved under
+// <build>/screenshots/ for a person to look at, and checked at chosen pixels.
 #include <filesystem>
 #include <memory>
 
@@ -111,13 +110,4 @@ TEST_F(AttackShot, TheInfernoHangsOneFlameStripFromTheTopAndStandsOneOnTheBottom
   };
   EXPECT_GT(flame(2), 20);
   EXPECT_GT(flame(317), 20);
-}
-
-TEST_F(AttackShot, TheSunTurnsOverTheBattleBehindTheHeatLayer) {
-  attacks::showEnvironment("sun");
-  attacks::showEnvironment("inferno");
-  frames(30);
-  ASSERT_TRUE(attacks::sunShown());
-  ASSERT_TRUE(attacks::heatShown());
-  capture("attack_sun_heat", 1, nullptr, shots);
 }

@@ -68,21 +68,23 @@ void forget(const LiveSprite* record) {
   std::erase_if(live(), [record](const std::shared_ptr<LiveSprite>& r) { return r.get() == record; });
 }
 
-// The sequence has played: the callback, then the record and the sprite go.
-// The sprite goes on the next frame: it may not go while it tells of its end.
+// The record leaves the live list, the callback runs, then the sprite goes.
+void finish(const std::shared_ptr<LiveSprite>& record) {
+  const std::function<void()> callback = std::move(record->callback);
+  forget(record.get());
+  if (callback) callback();
+  if (platform::Sprite* gone = record->sprite.get()) gone->removeSelf();
+}
+
+// The sequence has played. The rest comes on the next frame: a sprite may
+// not go while it tells of its own end.
 void ended(const std::shared_ptr<LiveSprite>& record) {
   platform::Sprite* sprite = record->sprite.get();
   if (sprite == nullptr) return;
   sprite->isVisible = false;
   record->moving.cancel();
   record->scaling.cancel();
-  platform::timer::performWithDelay(0,
-                                    [record](const platform::TimerEvent&) {
-                                      const std::function<void()> callback = std::move(record->callback);
-                                      forget(record.get());
-                                      if (platform::Sprite* gone = record->sprite.get()) gone->removeSelf();
-                                      if (callback) callback();
-                                    },
+  platform::timer::performWithDelay(0, [record](const platform::TimerEvent&) { finish(record); },
                                     {.owner = sprite});
 }
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "attack_stage.h"
 #include "platform/console.h"
 #include "platform/runtime.h"
@@ -32,6 +34,9 @@ class AttackTestPanel : public AttackStage {
     frames(1);
     platform::runtime().input().touch(platform::TouchPhase::Ended, x, y);
     frames(1);
+  }
+  static long lines(const platform::console::Capture& console, const std::string& line) {
+    return std::ranges::count(console.lines(), line);
   }
   // The cell of a name: the rectangle before its text.
   static const platform::Rect& cellOf(const attackTest& panel, size_t row, size_t column) {
@@ -72,11 +77,10 @@ TEST_F(AttackTestPanel, EveryCellFromBothRowsPlaysAndCallsBackOnce) {
         SCOPED_TRACE(label);
         platform::console::Capture console;
         tap(cellOf(*panel, row, k + 1));
-        ASSERT_EQ(console.count(label), 1u);
+        ASSERT_EQ(lines(console, label), 1);
         runUntil([&] { return console.contains(label + " ended"); });
-        EXPECT_EQ(console.count(label + " ended"), 1u);
         advance(1600);
-        EXPECT_EQ(console.count(label + " ended"), 1u);
+        EXPECT_EQ(lines(console, label + " ended"), 1);
         EXPECT_EQ(attacks::registered(), 0u);
         EXPECT_TRUE(attacks_animations::liveSprites().empty());
       }

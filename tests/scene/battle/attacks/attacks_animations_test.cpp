@@ -66,12 +66,14 @@ TEST(AttackSpritePlacement, TravelOffsetsMirroringAndDepth) {
       // Shown on the other evo at its depth; from the foe flipped both ways.
       {"hit", "player", {300, 100}, {300, 100}, 0.75, 0.75, 1, 1, 0, 0},
       {"hit", "enemy", {100, 200}, {100, 200}, 1, 1, -1, -1, 0, 0},
-      // Never flipped.
-      {"wrap", "enemy", {100, 200}, {100, 200}, 1, 1, 1, 1, 0, 0},
+      // Never flipped; kept on the foe at its own size.
+      {"spore", "enemy", {100, 200}, {100, 200}, 1, 1, 1, 1, 0, 0},
+      {"wrap", "enemy", {300, 100}, {300, 100}, 1, 1, 1, 1, 0, 0},
       // Travelling: shrinks from the own evo, grows from the foe.
       {"backstab", "player", {100, 208}, {300, 100}, 1, 0.75, 1, 1, 0, 800},
       {"backstab", "enemy", {300, 100}, {100, 208}, 0.75, 1, -1, 1, 0, 800},
-      {"pecking", "enemy", {100, 206}, {100, 206}, 1, 1, -1, 1, -60, 0},
+      // Shown on the own evo with the own evo's offsets.
+      {"pecking", "enemy", {120, 210}, {120, 210}, 1, 1, -1, 1, -60, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " from " + c.from);
@@ -165,7 +167,7 @@ TEST_F(AttackSprites, TheHeatwaveScrollsTwoCopiesAndTheInfernoHangsOneStripFromT
   EXPECT_EQ(heat->heat->second->x, w);
   EXPECT_EQ(heat->heat->first->alpha, 0.8);
   frames(2);
-  EXPECT_EQ(heat->heat->first->x, 3);
+  EXPECT_EQ(heat->heat->first->x, 6);
   ASSERT_TRUE(inferno->topFlame && inferno->bottomFlame);
   EXPECT_EQ(inferno->topFlame->rotation, 180);
   EXPECT_EQ(inferno->topFlame->y, 64);

@@ -172,7 +172,8 @@ TEST_F(Attacks, AnUnknownNamePlaysTheGenericHitWithoutAText) {
     EXPECT_EQ(played.calls, 1);
     EXPECT_TRUE(played.shown.empty());
     EXPECT_EQ(plays("hit"), hits + 1);
-    EXPECT_NEAR(played.took, 75 + 600, 2 * frame);
+    // The flash's six fades each end on a frame.
+    EXPECT_NEAR(played.took, 75 + 600, 4 * frame);
   }
 }
 
