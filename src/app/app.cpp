@@ -9,6 +9,9 @@
 #include "app/settings.h"
 #include "boot/boot.h"
 #include "data/data.h"
+#include "menu/change_skin_color/change_skin_color.h"
+#include "menu/first_customization/first_customization.h"
+#include "menu/first_customization/panel_name.h"
 #include "menu/id/id.h"
 #include "menu/inventory/panel_funds.h"
 #include "menu/mon_detail/evo_screen_slots.h"
@@ -194,6 +197,10 @@ void installSessionSlots() {
   item_popups::install();
   panel_funds::install();
   id::install();
+  // ---- the new player's avatar screen and the name panel ----
+  first_customization::install();
+  panel_name::install();
+  change_skin_color::install();
 }
 
 // ---- the boot; the status box and the gateway link come in through its hooks ----

@@ -11,8 +11,13 @@
 
 #include "data/data.h"
 #include "data/evo_records.h"
+#include "data/item_records.h"
+#include "menu/change_mimic/change_mimic.h"
+#include "menu/change_skin_color/change_skin_color.h"
 #include "menu/choose_first_evo/choose_first_evo.h"
 #include "menu/evo_detail/evo_detail.h"
+#include "menu/first_customization/first_customization.h"
+#include "menu/first_customization/language_popup.h"
 #include "menu/id/id.h"
 #include "menu/mon_detail/mon_detail.h"
 #include "menu/mon_detail/panel_right.h"
@@ -24,6 +29,7 @@
 #include "module/net/socket_manager.h"
 #include "platform/console.h"
 #include "platform/runtime.h"
+#include "scene/world/script/script_screens.h"
 
 namespace open_screen {
 
@@ -179,8 +185,29 @@ struct Opener {
   std::function<void()> open;
 };
 
-const std::array<Opener, 15>& openers() {
-  static const std::array<Opener, 15> table{{
+// ---- the new player's avatar screen, the renames, the face picker and the solarium ----
+
+void openRename(bool payed) {
+  script_screens::panelName(
+      {.payed = payed,
+       .onConfirm =
+           [](const std::string& name) {
+             platform::console::print("--open-screen rename: confirmed " + name);
+           },
+       .onCancel = [] { platform::console::print("--open-screen rename: cancelled"); }});
+}
+
+void openNewPlayer() {
+  first_customization::create({.onRemoveCallback = stepHudBack()});
+}
+
+void openSolarium() {
+  change_skin_color::create(
+      {.totalDcoin = item_records::balance(item_records::dAroz), .onRemoveCallback = stepHudBack()});
+}
+
+const std::array<Opener, 21>& openers() {
+  static const std::array<Opener, 21> table{{
       {"evo", [] { openEvoScreen("stats"); }},
       {"evo:growth", [] { openEvoScreen("growth"); }},
       {"evo:attack", [] { openEvoScreen("attack"); }},
@@ -197,6 +224,12 @@ const std::array<Opener, 15>& openers() {
       {"pedia", [] { openPedia(false); }},
       {"pedia:research", [] { openPedia(true); }},
       {"id", [] { id::openOwnCard(stepHudBack()); }},
+      {"new-player", openNewPlayer},
+      {"rename", [] { openRename(false); }},
+      {"rename:paid", [] { openRename(true); }},
+      {"face", [] { change_mimic::create({.onRemoveCallback = stepHudBack()}); }},
+      {"solarium", openSolarium},
+      {"language", [] { language_popup::create({}); }},
   }};
   return table;
 }

@@ -54,7 +54,8 @@ const char* usageText() {
          "                           storage-panel, evo-trade, evo-breed, starter, offer:Free,\n"
          "                           offer:Roduv, offer:D-Aroz, offer:trade, fertility,\n"
          "                           item-info:<id>, grant:<id>, grant-evo:<species>, pedia,\n"
-         "                           pedia:research, id\n"
+         "                           pedia:research, id, new-player, rename, rename:paid, face,\n"
+         "                           solarium, language\n"
          "  --help                   show this text\n";
 }
 

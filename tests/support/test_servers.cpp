@@ -8,6 +8,7 @@
 #include "app/settings.h"
 #include "support/evo_scripts.h"
 #include "support/item_scripts.h"
+#include "support/new_player_server.h"
 #include "support/pedia_server.h"
 #include "support/world_assets.h"
 
@@ -371,6 +372,7 @@ void TestServers::installScripts() {
 
 void TestServers::installDuels() {
   duelHost.install(*gameServer, fixture);
+  installNewPlayer(*gameServer, fixture);  // the new player's name, look, language and the solarium
 }
 
 // The friends' contact records carry their avatars: a grown-up, a child and

@@ -382,6 +382,7 @@ World World::standard() {
   addGrowthCases(world);
   addItemRecords(world);
   addPediaAndCards(world);
+  addNewPlayerParts(world);
   return world;
 }
 

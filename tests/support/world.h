@@ -177,6 +177,8 @@ void addPediaAndCards(World& world);
 void addActorSprites(World& world);
 // The items, avatar parts, titles and owned rows of the item and avatar screens.
 void addItemRecords(World& world);
+// The new player's starting clothes and hairs, and the rename and solarium prices.
+void addNewPlayerParts(World& world);
 
 // The server clock record of a time stamp (seconds, UTC): {h, hours, minutes, timestamp}.
 Json serverTime(long long timestamp);

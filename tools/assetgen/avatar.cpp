@@ -7,6 +7,7 @@
 // its row. Faces and eyes line up with the bodies of their head type.
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "generator.h"
 #include "gui_paint.h"
@@ -263,36 +264,63 @@ void drawShirt(Canvas& canvas, const Build& build, int style, int frameX, int fr
   if (style == 1) canvas.fillRect(torso.x + 1, torso.y + torso.height / 2, torso.width - 2, 2, blueDark);
 }
 
-// A cap of hair over the head; the second style also hangs down the back.
-void drawHair(Canvas& canvas, const Build& build, int style, Rgba colour, int frameX, int frameY,
-              const Pose& pose) {
+enum class HairLayer { plain, top, back, cutoff };
+
+// One of the start hairs: a cap whose height and side strands differ by
+// style, a tuft above it (top), a tail behind the head (back) or a flat cap
+// that fits under a hat (cut-off).
+void drawHair(Canvas& canvas, const Build& build, int style, HairLayer layer, Rgba colour, int frameX,
+              int frameY, const Pose& pose) {
   const Head head = headOf(build, frameX, frameY, pose);
-  outlinedRect(canvas, head.x - 1, head.y - 2, 12, pose.facing == Facing::up ? 9 : 5, colour);
-  if (style == 1) outlinedRect(canvas, head.x + 1, head.y + 6, 8, 6, colour);
+  const bool fromBehind = pose.facing == Facing::up;
+  switch (layer) {
+    case HairLayer::top:
+      return outlinedRect(canvas, head.x + 3, head.y - 5, 5, 4, colour);
+    case HairLayer::back:
+      return outlinedRect(canvas, head.x, head.y + 5, 10, 6 + style % 3, colour);
+    case HairLayer::cutoff:
+      return outlinedRect(canvas, head.x - 1, head.y - 1, 12, fromBehind ? 8 : 3, colour);
+    case HairLayer::plain:
+      break;
+  }
+  outlinedRect(canvas, head.x - 1, head.y - 2, 12, fromBehind ? 9 : 4 + style % 3, colour);
+  const int strands = style % 4;
+  if (strands == 0 || side(pose.facing)) return;
+  outlinedRect(canvas, head.x - 1, head.y + 1, 3, 3 + strands, colour);
+  outlinedRect(canvas, head.x + 8, head.y + 1, 3, 3 + strands, colour);
 }
 
+bool writeStarterHair(Output& out, const first_files::StartPart& part, int style, HairLayer layer,
+                      std::string_view suffix) {
+  const Build& build = buildOf("normal");
+  for (size_t colour = 0; colour < hairShades.size(); ++colour) {
+    const Canvas canvas = sheet([&](Canvas& c, int x, int y, int row, int column) {
+      drawHair(c, build, style, layer, hairShades[colour], x, y, poseOf(row, column));
+    });
+    const std::string name = first_files::hairName(part, spriteColors::hairColorNames[colour], suffix);
+    if (!out.writePng(std::string(first_files::folder) + "/" + name, canvas)) return false;
+  }
+  return true;
+}
+
+// Every distinct name of the starting list, for the normal body.
 bool writeStarterParts(Output& out) {
   const std::string folder = std::string(first_files::folder) + "/";
-  for (size_t style = 0; style < first_files::clothes.size(); ++style)
-    for (const std::string_view body : first_files::bodies) {
-      const Build& build = buildOf(std::string(body).c_str());
-      const Canvas canvas = sheet([&](Canvas& c, int x, int y, int row, int column) {
-        drawShirt(c, build, static_cast<int>(style), x, y, poseOf(row, column));
-      });
-      if (!out.writePng(folder + first_files::clothesName(first_files::clothes[style], body), canvas))
-        return false;
-    }
-  for (size_t style = 0; style < first_files::hair.size(); ++style)
-    for (const std::string_view head : first_files::heads)
-      for (size_t colour = 0; colour < hairShades.size(); ++colour) {
-        const Build& build = buildOf(std::string(head).c_str());
-        const Canvas canvas = sheet([&](Canvas& c, int x, int y, int row, int column) {
-          drawHair(c, build, static_cast<int>(style), hairShades[colour], x, y, poseOf(row, column));
-        });
-        const std::string name =
-            first_files::hairName(first_files::hair[style], head, spriteColors::hairColorNames[colour]);
-        if (!out.writePng(folder + name, canvas)) return false;
-      }
+  const Build& build = buildOf("normal");
+  for (size_t style = 0; style < first_files::clothes.size(); ++style) {
+    const Canvas canvas = sheet([&](Canvas& c, int x, int y, int row, int column) {
+      drawShirt(c, build, static_cast<int>(style), x, y, poseOf(row, column));
+    });
+    if (!out.writePng(folder + first_files::clothesName(first_files::clothes[style]), canvas)) return false;
+  }
+  for (size_t style = 0; style < first_files::hair.size(); ++style) {
+    const first_files::StartPart& part = first_files::hair[style];
+    const int look = static_cast<int>(style);
+    if (!writeStarterHair(out, part, look, HairLayer::plain, "")) return false;
+    if (part.top && !writeStarterHair(out, part, look, HairLayer::top, "_top")) return false;
+    if (part.back && !writeStarterHair(out, part, look, HairLayer::back, "_back")) return false;
+    if (part.cutoff && !writeStarterHair(out, part, look, HairLayer::cutoff, "_cutoff")) return false;
+  }
   return true;
 }
 

@@ -1,8 +1,10 @@
 #pragma once
-// The starter avatar images that the first customization screen shows before
-// any download: two starting clothes for every body and the starting hair
-// styles in every hair colour for every head, named as the avatar builder
-// looks for parts in "world/customization".
+// The starting avatar images: what the new-player avatar screen can show
+// before any download (the two starting clothes and the thirteen start
+// hairs in every hair colour, with their top, back and cut-off layers),
+// named as the avatar builder looks for parts in "world/customization" for
+// the normal body. The app carries them in `folder`; the world entry copies
+// them before the screen opens.
 #include <array>
 #include <string>
 #include <string_view>
@@ -13,28 +15,65 @@
 namespace first_files {
 
 inline constexpr std::string_view folder = "assets/images/actor/startcustom";
-inline constexpr std::array<std::string_view, 6> bodies{"normal",   "big",   "strong",
-                                                        "teenager", "child", "senior"};
-inline constexpr std::array<std::string_view, 4> heads{"normal", "teenager", "child", "senior"};
-inline constexpr std::array<int, 2> clothes{302, 304};
-inline constexpr std::array<int, 2> hair{301, 305};
 
-inline std::string clothesName(int id, std::string_view body) {
-  return "clothes_" + std::to_string(id) + "_" + std::string(body) + "_ver_1.png";
+// A starting part at the catalog version the app was built for.
+struct StartPart {
+  int id = 0;
+  int version = 1;
+  bool top = false;
+  bool back = false;
+  bool cutoff = false;
+};
+
+inline constexpr std::array<StartPart, 2> clothes{{{23, 42}, {159, 2}}};
+inline constexpr std::array<StartPart, 13> hair{{
+    {1, 53},
+    {53, 18},
+    {2, 36},
+    {33, 9},
+    {31, 47, false, true},
+    {37, 33, false, true},
+    {89, 8},
+    {125, 10, false, false, true},
+    {51, 10, false, true},
+    {17, 15, true, true},
+    {45, 18, false, true},
+    {49, 19, true, true},
+    {47, 13},
+}};
+// The hair whose plain images stand in the list twice.
+inline constexpr int listedTwice = 125;
+
+inline std::string clothesName(const StartPart& part) {
+  return "clothes_" + std::to_string(part.id) + "_normal_ver_" + std::to_string(part.version) + ".png";
 }
-inline std::string hairName(int id, std::string_view head, std::string_view color) {
-  return "hair_" + std::to_string(id) + "_" + std::string(head) + "_" + std::string(color) + "_ver_1.png";
+// `layer` is "", "_top", "_back" or "_cutoff".
+inline std::string hairName(const StartPart& part, std::string_view color, std::string_view layer = "") {
+  return "hair_" + std::to_string(part.id) + "_normal_" + std::string(color) + "_ver_" +
+         std::to_string(part.version) + std::string(layer) + ".png";
 }
 
-// Every file name, clothes first.
+// The layers a hair has beside its plain image.
+inline std::vector<std::string_view> extraLayers(const StartPart& part) {
+  std::vector<std::string_view> layers;
+  if (part.top) layers.push_back("_top");
+  if (part.back) layers.push_back("_back");
+  if (part.cutoff) layers.push_back("_cutoff");
+  return layers;
+}
+
+// Every file name, clothes first; 209 names, 200 of them distinct.
 inline std::vector<std::string> names() {
   std::vector<std::string> list;
-  for (const int id : clothes)
-    for (const std::string_view body : bodies) list.push_back(clothesName(id, body));
-  for (const int id : hair)
-    for (const std::string_view head : heads)
+  for (const StartPart& part : clothes) list.push_back(clothesName(part));
+  for (const StartPart& part : hair) {
+    const int plainTimes = part.id == listedTwice ? 2 : 1;
+    for (int time = 0; time < plainTimes; ++time)
+      for (const std::string_view color : spriteColors::hairColorNames) list.push_back(hairName(part, color));
+    for (const std::string_view layer : extraLayers(part))
       for (const std::string_view color : spriteColors::hairColorNames)
-        list.push_back(hairName(id, head, color));
+        list.push_back(hairName(part, color, layer));
+  }
   return list;
 }
 

@@ -1,0 +1,31 @@
+// The colour and language popups' shell.
+#include "menu/first_customization/popup_shell.h"
+
+#include <utility>
+
+#include "data/data.h"
+#include "menu/mon_detail/detail_popup.h"
+#include "platform/runtime.h"
+
+void popup_shell::openShell(std::shared_ptr<Menu> self, double width, double height) {
+  open = true;
+  data().menus.push_back(std::move(self));
+  detail_popup::Frame frame = detail_popup::make(width, height, [this] { remove(); });
+  backdrop = std::move(frame.backdrop);
+  group = frame.group;
+  back = std::move(frame.back);
+  onKeyEvent = platform::runtime().addKeyListener([this](const platform::KeyEvent& event) {
+    if (event.phase != platform::KeyPhase::Up || event.keyName != "escape") return false;
+    remove();
+    return true;
+  });
+}
+
+void popup_shell::closeShell() {
+  onKeyEvent.reset();
+  backdrop.reset();
+  back.reset();
+  if (group != nullptr) group->removeSelf();
+  group = nullptr;
+  data().delistMenu(this);
+}
