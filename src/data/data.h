@@ -314,6 +314,10 @@ struct Data {
   bool inEvolution = false;                       // an evolution cut-scene plays
   std::optional<int> afterEvolution;              // the evolved evo's level while its after-animation runs
 
+  // ---- bag and shops (the wardrobe's list shares the row and the offset) ----
+  std::optional<int> lastBagBox;         // the row selected last; none: the first
+  std::optional<double> lastBagScrollY;  // the bag's scroll offset left on closing, taken by the next
+
   // ---- avatar screens ----
   Json temporaryCustomization;         // a copy of the player's look with one previewed part put on
   int customizationMenuDirection = 1;  // the facing the wardrobe's preview was last turned to

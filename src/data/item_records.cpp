@@ -57,6 +57,10 @@ const Json& limitEntry(const Json& shopData, const Json& itemId) {
 
 }  // namespace
 
+const Json& field(const Json& record, std::string_view key) {
+  return fieldOf(&record, key);
+}
+
 std::optional<std::string> idText(const Json& itemId) {
   const auto number = json::asInteger(itemId);
   return number ? std::optional(std::to_string(*number)) : std::nullopt;

@@ -5,6 +5,7 @@
 // their keys are the ids' decimal text, as the catalog's are.
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/json.h"
 
@@ -22,6 +23,8 @@ inline constexpr long long incubator = 364;      // never used up; busy while it
 inline constexpr long long incubatorOnce = 365;  // used up by one egg
 inline constexpr long long incubatorFast = 366;  // used up by one egg, halves the incubation
 
+// A field of a server record; null when absent or when the record is no object.
+const Json& field(const Json& record, std::string_view key);
 // The id's decimal text; nothing for an id that is not a whole number.
 std::optional<std::string> idText(const Json& itemId);
 // The catalog entry, the owned record, an owned egg by its inventory id; nullptr when absent.
