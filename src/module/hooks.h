@@ -196,6 +196,7 @@ class FundsPanel {
 struct TradeInfoOptions {
   Json uniqueId{};  // the evo asked about
   Json untradeableData{};
+  Json itemId{};  // the item asked about (the bag's trade picker)
 };
 
 struct ItemParts {

@@ -44,15 +44,14 @@ constexpr std::array<FertilityTexts, 12> fertility{{
     {"TR", "Doğurganlık", "Duv'un daha kaç kez üreyebileceği."},
 }};
 
-// The catalog text in the player's language; a text sent as one string stands as it is.
-std::string inLanguage(const Json& entry, std::string_view key) {
+}  // namespace
+
+std::string item_card_text::inLanguage(const Json& entry, std::string_view key) {
   const Json* text = json::find(entry, key);
   if (text == nullptr) return {};
   return text->is_object() ? json::getString(*text, data().playerLanguage())
                            : json::asString(*text).value_or("");
 }
-
-}  // namespace
 
 const FertilityTexts& fertilityTexts(std::string_view language) {
   return language_table::pick(fertility, language);
@@ -90,7 +89,7 @@ void item_card::build(platform::Group& parent) {
   makeTitle(json::getString(*entry, "item_name"));
   if (wearable) return makePreview();
   if (const auto file = item_records::iconFile(itemId)) makeIcon(*file);
-  makeDescription(inLanguage(*entry, "description"));
+  makeDescription(item_card_text::inLanguage(*entry, "description"));
 }
 
 void item_card::makeTitle(const std::string& title) {

@@ -19,6 +19,12 @@ struct FertilityTexts {
 };
 const FertilityTexts& fertilityTexts(std::string_view language);
 
+// What the item card and the bag's preview share.
+namespace item_card_text {
+// The catalog text in the player's language; a text sent as one string stands as it is.
+std::string inLanguage(const Json& entry, std::string_view key);
+}  // namespace item_card_text
+
 struct ItemCardOptions {
   Json itemId{};
   bool fertility = false;  // explain fertility instead of an item
