@@ -13,6 +13,7 @@
 #include "menu/first_customization/first_customization.h"
 #include "menu/first_customization/panel_name.h"
 #include "menu/id/id.h"
+#include "menu/inventory/inventory.h"
 #include "menu/inventory/panel_funds.h"
 #include "menu/mon_detail/evo_screen_slots.h"
 #include "menu/register/register_slots.h"
@@ -196,6 +197,7 @@ void installSessionSlots() {
   evo_screen_slots::install();
   item_popups::install();
   panel_funds::install();
+  inventory::install();  // the shops of script steps and the egg countdowns
   id::install();
   // ---- the new player's avatar screen and the name panel ----
   first_customization::install();
