@@ -10,6 +10,7 @@
 #include "support/item_scripts.h"
 #include "support/new_player_server.h"
 #include "support/pedia_server.h"
+#include "support/shop_fixture.h"
 #include "support/world_assets.h"
 
 namespace support {
@@ -215,6 +216,7 @@ void TestServers::installGame() {
   });
   installParty();
   installInventory();
+  shopDesk.install(game, fixture, serverInventory);  // purchases, exchanges and sales
   installGrowth();
 }
 
@@ -368,6 +370,7 @@ void TestServers::installScripts() {
   scriptServer.add(40, questionScript());
   addEvoScripts(scriptServer);
   addItemScripts(scriptServer);  // the grant characters
+  addShopScripts(scriptServer);  // the shop keepers
 }
 
 void TestServers::installDuels() {

@@ -14,6 +14,7 @@
 #include "support/http_server.h"
 #include "support/link_server.h"
 #include "support/script_server.h"
+#include "support/shop_fixture.h"
 #include "support/world.h"
 
 // The scripted servers of a first start, with the default handlers of their
@@ -98,6 +99,9 @@ class TestServers {
   // The "getUserInventory" answers from now on wait that many polls; none: they are withheld.
   void delayInventory(std::optional<int> polls) { inventoryDelay = polls; }
 
+  // ---- purchases, exchanges and sales ("purchaseItem", "sellItem") ----
+  ShopDesk& shops() { return shopDesk; }
+
   // ---- the growth view's requests ("userUpdateEvoGrowth", "userRemoveSkill", "userInsertDivOrov") ----
   // Learning and unlearning are answered (the default) or left without a word.
   void answerGrowth(bool on) { growthAnswered = on; }
@@ -146,6 +150,7 @@ class TestServers {
   };
   std::vector<DelayedReply> delayedInventory;
   bool growthAnswered = true;
+  ShopDesk shopDesk;
 };
 
 }  // namespace support

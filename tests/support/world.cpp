@@ -4,6 +4,7 @@
 #include <ctime>
 #include <vector>
 
+#include "support/shop_fixture.h"
 #include "support/world_assets.h"
 
 namespace support {
@@ -383,6 +384,7 @@ World World::standard() {
   addItemRecords(world);
   addPediaAndCards(world);
   addNewPlayerParts(world);
+  addShopRecords(world);  // the shops and the exchange (support/shop_fixture.h)
   return world;
 }
 

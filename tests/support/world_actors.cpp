@@ -1,4 +1,5 @@
 // The fixture world's actors: their sprites and the bundle of map 1 by time of day.
+#include "support/shop_fixture.h"
 #include "support/world.h"
 
 namespace support {
@@ -84,6 +85,9 @@ Json World::freshActorData(const Json& serverClock) const {
   add(13, 101, character(13, 14, 17, 1));
   add(14, 102, character(14, 16, 17, 1));
   add(15, 103, character(15, 18, 17, 1));
+  // The shop keepers (support/shop_fixture.h).
+  for (const auto& [id, x] : keeperPlaces())
+    add(static_cast<int>(id), 101, character(static_cast<int>(id), x, 17, 1));
   // A boulder between a hole above, water to the left, a push path to the
   // right and the ledge below.
   add(61, boulderSprite, object(1, 61, 25, 9, {{"pushable", true}, {"abilityObject", "push"}}));
