@@ -12,6 +12,7 @@
 #include "data/data.h"
 #include "data/evo_records.h"
 #include "data/item_records.h"
+#include "menu/atm/buy_currency_popup.h"
 #include "menu/change_mimic/change_mimic.h"
 #include "menu/change_skin_color/change_skin_color.h"
 #include "menu/choose_first_evo/choose_first_evo.h"
@@ -19,6 +20,7 @@
 #include "menu/first_customization/first_customization.h"
 #include "menu/first_customization/language_popup.h"
 #include "menu/id/id.h"
+#include "menu/inventory/inventory.h"
 #include "menu/mon_detail/mon_detail.h"
 #include "menu/mon_detail/panel_right.h"
 #include "menu/pedia/pedia.h"
@@ -180,6 +182,58 @@ void openPedia(bool research) {
                   .onRemoveCallback = stepHudBack()});
 }
 
+// ---- the bag, its trade picker, the shops and the exchange ----
+
+// The inventory fetched as the tablet's BAG app fetches it, then the bag;
+// the trade picker's stand-in offer holds a Super Potion, and the Shiny
+// Pebbles are locked for good (2) and for 72 hours (1).
+void openBag(bool trade) {
+  const auto& link = client::socket();
+  if (!link) return platform::console::print("--open-screen: no game link");
+  auto reply = std::make_shared<HandlerToken>();
+  *reply = link->functionList().bind("getUserInventory", [reply, trade](Json& message) {
+    data().loadInventoryData(json::getObject(message, "result"));
+    const HandlerToken done = std::move(*reply);
+    const Json own = json::getObject(data().playerData, "localization");
+    inventory::create(
+        {.trade = trade,
+         .tradeData =
+             trade ? Json::array({{{"opponentId", "9999"}, {"items", {{{"itemId", 2}}}}},
+                                  {{"opponentId", json::find(own, "user_id") ? own["user_id"] : Json()},
+                                   {"items", Json::array()}}})
+                   : Json(),
+         .untradeableData = trade ? Json{{"untradeableItemsPermanent", {{"30", 2}}},
+                                         {"untradeable72", {{{"untradeable_items", {{"30", 1}}}}}}}
+                                  : Json(),
+         .onSelect =
+             [](const Json& itemId, long long quantity) {
+               platform::console::print("--open-screen bag:trade: item " + json::dump(itemId) + " x" +
+                                        std::to_string(quantity) + " chosen");
+             },
+         .fromTablet = !trade,
+         .onRemoveCallback = stepHudBack()});
+  });
+  link->send({{"action", "getUserInventory"}, {"space", "user"}, {"inMenu", true}});
+}
+
+// A shop keeper's script, as a talk to it starts it (the test servers' keepers have their stores' ids).
+void openShop(const Json& storeId) {
+  client::send(
+      {{"action", "startAction"}, {"space", "actor"}, {"actorId", storeId}, {"stateId", 1}, {"mapId", 1}});
+}
+
+// The exchange offer of that index as the test servers sell it.
+void openExchange(const Json& index) {
+  const long long number = json::asInteger(index).value_or(1);
+  buy_currency_popup::call({.itemData = {{"product_type", "DC"},
+                                         {"index", number},
+                                         {"amount", 1000 * number},
+                                         {"price", std::to_string(50 * number) + " R"},
+                                         {"ingame_price", std::to_string(50 * number)},
+                                         {"ingame_amount", 1000 * number}},
+                            .onEnd = stepHudBack()});
+}
+
 struct Opener {
   std::string_view name;
   std::function<void()> open;
@@ -206,8 +260,8 @@ void openSolarium() {
       {.totalDcoin = item_records::balance(item_records::dAroz), .onRemoveCallback = stepHudBack()});
 }
 
-const std::array<Opener, 21>& openers() {
-  static const std::array<Opener, 21> table{{
+const std::array<Opener, 23>& openers() {
+  static const std::array<Opener, 23> table{{
       {"evo", [] { openEvoScreen("stats"); }},
       {"evo:growth", [] { openEvoScreen("growth"); }},
       {"evo:attack", [] { openEvoScreen("attack"); }},
@@ -230,6 +284,9 @@ const std::array<Opener, 21>& openers() {
       {"face", [] { change_mimic::create({.onRemoveCallback = stepHudBack()}); }},
       {"solarium", openSolarium},
       {"language", [] { language_popup::create({}); }},
+      // ---- the bag ----
+      {"bag", [] { openBag(false); }},
+      {"bag:trade", [] { openBag(true); }},
   }};
   return table;
 }
@@ -248,11 +305,14 @@ void openGrantedEvo(const Json& species) {
   grantPopup::create({.theType = "mon", .evoId = species, .spriteId = sprite != nullptr ? *sprite : Json()});
 }
 
-const std::array<IdOpener, 3>& idOpeners() {
-  static const std::array<IdOpener, 3> table{{
+const std::array<IdOpener, 5>& idOpeners() {
+  static const std::array<IdOpener, 5> table{{
       {"item-info:", "item-info:<id>", [](const Json& id) { itemInfoPopup::create({.itemId = id}); }},
       {"grant:", "grant:<id>", [](const Json& id) { grantPopup::create({.itemId = id, .quantity = 1}); }},
       {"grant-evo:", "grant-evo:<species>", openGrantedEvo},
+      // ---- the shops and the exchange ----
+      {"shop:", "shop:<storeId>", openShop},
+      {"exchange:", "exchange:<index>", openExchange},
   }};
   return table;
 }

@@ -55,7 +55,8 @@ const char* usageText() {
          "                           offer:Roduv, offer:D-Aroz, offer:trade, fertility,\n"
          "                           item-info:<id>, grant:<id>, grant-evo:<species>, pedia,\n"
          "                           pedia:research, id, new-player, rename, rename:paid, face,\n"
-         "                           solarium, language\n"
+         "                           solarium, language, bag, bag:trade, shop:<storeId>,\n"
+         "                           exchange:<index>\n"
          "  --help                   show this text\n";
 }
 
