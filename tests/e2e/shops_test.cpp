@@ -5,6 +5,8 @@
 // with the keep-alive replies, and the exchange credits twice.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "data/item_records.h"
 #include "menu/atm/buy_currency_popup.h"
 #include "menu/inventory/inventory.h"
@@ -51,6 +53,7 @@ class Shops : public support::ScriptWorld {
     const auto press = character(keeper)->headButtons[0]->onTouch;
     press({});
     EXPECT_TRUE(h.runUntil([] { return bag() != nullptr; }, 240));
+    h.runFrames(2);  // the list has measured its rows
     return bag();
   }
   static inventory* bag() {
@@ -146,9 +149,15 @@ TEST_F(Shops, TheTabletsBagCountsItsEggsDownWithTheKeepAlives) {
   data().lastBagTab = "egg";
   const auto shown = inventory::create({.fromTablet = true});
   ASSERT_EQ(shown->panelListing->shownTab, "egg");
-  const class_itembox& egg = *shown->panelListing->itembox[0];
-  const std::string first = egg.detailText->text;
-  ASSERT_TRUE(h.runUntil([&] { return egg.detailText->text != first; }, 600));
+  // The incubated egg, 48 hours from hatching by the servers' clock.
+  const auto& rows = shown->panelListing->itembox;
+  const auto incubated =
+      std::find_if(rows.begin(), rows.end(), [](const auto& row) { return row->inventory_id == 15; });
+  ASSERT_NE(incubated, rows.end());
+  const class_itembox& egg = **incubated;
+  EXPECT_EQ(egg.detailText->text, "<span color={0,0,0}>48:00</span>");
+  ASSERT_TRUE(h.runUntil([&] { return egg.detailText->text == "<span color={0,0,0}>48 00</span>"; }, 600))
+      << "the colon blinks with the keep-alive";
   shown->remove();
 }
 

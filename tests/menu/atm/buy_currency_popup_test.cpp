@@ -110,6 +110,7 @@ TEST_F(Exchange, BuyingTwiceCreditsTwiceAndWritesTheCountersInPlainDigits) {
 }
 
 TEST_F(Exchange, ALateReplyStillCreditsAfterThePopupClosed) {
+  own(16, 0);
   own(17, 50);
   open();
   pressBuy();
@@ -142,6 +143,7 @@ TEST_F(Exchange, AnExchangeAndAShopPurchasePendingAtOnceAreEachCreditedRight) {
 }
 
 TEST_F(Exchange, ARefusedExchangeChangesNoBalance) {
+  own(16, 0);
   own(17, 50);
   open();
   pressBuy();

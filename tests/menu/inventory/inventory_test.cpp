@@ -55,10 +55,29 @@ TEST_F(Bag, EachUseBuildsItsTabsButtonAndFunds) {
   const Case cases[] = {
       {"bag", {}, {"all", "collectible"}, "USE", 80, 2},
       {"trade picker", {.trade = true}, {"all", "collectible"}, "SELECT", 70, 2},
-      {"item shop", {.inventoryMode = "store_buy", .shopData = shopOf(16), .shopId = 9}, {"all"}, "BUY", 80, 2},
-      {"bar", {.inventoryMode = "store_buy", .shopData = shopOf(16, "bar"), .shopId = 9}, {"drinks"}, "BUY", 80, 2},
-      {"prestige shop", {.inventoryMode = "store_buy", .shopData = shopOf(407), .shopId = 9}, {"all"}, "BUY", 55, 1},
-      {"sell shop", {.inventoryMode = "store_sell", .shopData = shopOf(16), .shopId = 9}, {"collectible"}, "SELL", 80,
+      {"item shop",
+       {.inventoryMode = "store_buy", .shopData = shopOf(16), .shopId = 9},
+       {"all"},
+       "BUY",
+       80,
+       2},
+      {"bar",
+       {.inventoryMode = "store_buy", .shopData = shopOf(16, "bar"), .shopId = 9},
+       {"drinks"},
+       "BUY",
+       80,
+       2},
+      {"prestige shop",
+       {.inventoryMode = "store_buy", .shopData = shopOf(407), .shopId = 9},
+       {"all"},
+       "BUY",
+       55,
+       1},
+      {"sell shop",
+       {.inventoryMode = "store_sell", .shopData = shopOf(16), .shopId = 9},
+       {"collectible"},
+       "SELL",
+       80,
        2},
   };
   for (const Case& c : cases) {
@@ -148,7 +167,9 @@ TEST_F(Bag, ABarPurchaseAnswersWithTheDrinksPlaceAndEscapeWithNothing) {
   EXPECT_EQ(results, std::vector<Json>{Json()});
   results.clear();
   open({.inventoryMode = "store_buy", .shopData = shopOf(16, "bar"), .shopId = 9});
-  tapOn(*screen->panelListing->itembox[1]->group, 20, 12);
+  frames(2);  // the list has measured its rows
+  tapCentre(*screen->panelListing->itembox[1]->back->group);
+  ASSERT_TRUE(screen->isOpen());
   class_checkout& checkout = *screen->panelCommander->itemCheckout;
   EXPECT_EQ(checkout.itemId, 3);
   tapCentre(*checkout.checkoutButton->group);

@@ -189,12 +189,14 @@ TEST_F(ItemList, TappingARowSelectsItAndATabShowsItsFirstRow) {
   own(30, 2);
   open();
   ASSERT_EQ(selectedRow(), 1);
+  frames(2);  // the list has measured its rows
   tapOn(*list->itembox[2]->group, 20, 12);
   EXPECT_EQ(selectedRow(), 3);
   EXPECT_EQ(shown.back(), 4);
   EXPECT_EQ(shownRecord["quantity"], 1);
   EXPECT_EQ(d.lastBagBox, 3);
-  tapOn(*list->tapbar->tabButton["collectible"]->group, 11, 10);
+  const platform::Point tab = centreOf(*list->tapbar->tabButton["collectible"]->group);
+  tap(tab.x, tab.y);
   EXPECT_EQ(list->shownTab, "collectible");
   EXPECT_EQ(selectedRow(), 1);
   EXPECT_EQ(shown.back(), 30);
