@@ -16,6 +16,7 @@
 #include "menu/inventory/inventory.h"
 #include "menu/inventory/panel_funds.h"
 #include "menu/mon_detail/evo_screen_slots.h"
+#include "menu/mon_detail/skill_unlearn_popup.h"
 #include "menu/register/register_slots.h"
 #include "module/follower_swap_box.h"
 #include "module/gui/toolkit_slots.h"
@@ -203,6 +204,7 @@ void installSessionSlots() {
   first_customization::install();
   panel_name::install();
   change_skin_color::install();
+  skill_unlearn_module::install();
 }
 
 // ---- the boot; the status box and the gateway link come in through its hooks ----
