@@ -37,6 +37,7 @@
 #include "platform/sdl/sdl_backend.h"
 #include "platform/services.h"
 #include "scene/battle/battle.h"
+#include "scene/evolution/evolution.h"
 #include "scene/world/actor/actor.h"
 #include "scene/world/actor/interactionBubbles.h"
 #include "scene/world/actor/loadActor.h"
@@ -205,6 +206,7 @@ void installSessionSlots() {
   panel_name::install();
   change_skin_color::install();
   skill_unlearn_module::install();
+  evolution_module::install();
 }
 
 // ---- the boot; the status box and the gateway link come in through its hooks ----
