@@ -18,6 +18,7 @@
 #include "menu/mon_detail/evo_screen_slots.h"
 #include "menu/mon_detail/skill_unlearn_popup.h"
 #include "menu/register/register_slots.h"
+#include "menu/storage/storage.h"
 #include "module/follower_swap_box.h"
 #include "module/gui/toolkit_slots.h"
 #include "module/hooks.h"
@@ -205,6 +206,7 @@ void installSessionSlots() {
   first_customization::install();
   panel_name::install();
   change_skin_color::install();
+  storage_module::install();
   skill_unlearn_module::install();
   evolution_module::install();
 }

@@ -22,15 +22,20 @@
 #include "menu/id/id.h"
 #include "menu/inventory/inventory.h"
 #include "menu/mon_detail/mon_detail.h"
+#include "menu/mon_detail/mon_detail_text.h"
 #include "menu/mon_detail/panel_right.h"
+#include "menu/mon_detail/skill_unlearn_popup.h"
 #include "menu/pedia/pedia.h"
 #include "module/grantPopup.h"
 #include "module/gui/class_touch_blocker.h"
+#include "module/hooks.h"
 #include "module/itemInfoPopup.h"
 #include "module/net/client.h"
 #include "module/net/socket_manager.h"
 #include "platform/console.h"
 #include "platform/runtime.h"
+#include "scene/evolution/evolution.h"
+#include "scene/world/screen_slots.h"
 #include "scene/world/script/script_screens.h"
 
 namespace open_screen {
@@ -234,6 +239,22 @@ void openExchange(const Json& index) {
                             .onEnd = stepHudBack()});
 }
 
+// ---- the storage screen, as the script step opens it, and the unlearn popup ----
+void openStorage() {
+  data().storageObject =
+      screen_slots::newStorage([] { platform::console::print("--open-screen storage: closed"); });
+}
+
+// As the skill popup asks about the catalog's first attack.
+void openUnlearn() {
+  const Json* skill = evo_records::attack(1);
+  skill_unlearn_popup::create(
+      {.abilityName =
+           skill != nullptr ? mon_detail_text::localized(*skill, "attack_name", data().playerLanguage()) : "",
+       .centerButtonFunction = [] { platform::console::print("--open-screen unlearn: confirmed"); },
+       .onRemove = [] { platform::console::print("--open-screen unlearn: closed"); }});
+}
+
 struct Opener {
   std::string_view name;
   std::function<void()> open;
@@ -260,8 +281,8 @@ void openSolarium() {
       {.totalDcoin = item_records::balance(item_records::dAroz), .onRemoveCallback = stepHudBack()});
 }
 
-const std::array<Opener, 23>& openers() {
-  static const std::array<Opener, 23> table{{
+const std::array<Opener, 25>& openers() {
+  static const std::array<Opener, 25> table{{
       {"evo", [] { openEvoScreen("stats"); }},
       {"evo:growth", [] { openEvoScreen("growth"); }},
       {"evo:attack", [] { openEvoScreen("attack"); }},
@@ -287,6 +308,8 @@ const std::array<Opener, 23>& openers() {
       // ---- the bag ----
       {"bag", [] { openBag(false); }},
       {"bag:trade", [] { openBag(true); }},
+      {"storage", openStorage},
+      {"unlearn", openUnlearn},
   }};
   return table;
 }
@@ -305,14 +328,51 @@ void openGrantedEvo(const Json& species) {
   grantPopup::create({.theType = "mon", .evoId = species, .spriteId = sprite != nullptr ? *sprite : Json()});
 }
 
-const std::array<IdOpener, 5>& idOpeners() {
-  static const std::array<IdOpener, 5> table{{
+bool hasId(const Json& evo, const Json& uniqueId) {
+  const Json* id = json::find(evo, "unique_id");
+  return id != nullptr && *id == uniqueId;
+}
+
+// The party evo with that id, else the stored one the open storage holds.
+std::optional<Json> ownedEvo(const Json& uniqueId) {
+  for (const Json* party : json::listed(data().playerParty))
+    if (hasId(*party, uniqueId)) return *party;
+  std::optional<Json> found;
+  if (const auto& lists = hooks::slots().evoPanel.monBoxStorage)
+    json::forEachIndexed(json::getObject(lists(), "storage"), [&](long long, const Json& stored) {
+      if (!found && hasId(stored, uniqueId)) found = stored;
+    });
+  return found;
+}
+
+// The evo's next form, wearing its variant's counterpart, pushed as the server pushes an evolution.
+void openEvolution(const Json& uniqueId) {
+  const std::optional<Json> evo = ownedEvo(uniqueId);
+  const Json* species = evo ? evo_records::speciesOf(*evo) : nullptr;
+  const std::vector<Json> forms =
+      json::asList(species != nullptr ? json::getArray(*species, "evo_forms") : Json());
+  const Json evoId = evo && json::find(*evo, "evo_id") != nullptr ? *json::find(*evo, "evo_id") : Json();
+  const auto at = std::find(forms.begin(), forms.end(), evoId);
+  if (at == forms.end() || at + 1 == forms.end())
+    return platform::console::print("--open-screen evolution: no evo " + json::dump(uniqueId) +
+                                    " with a next form");
+  Json evolved = *evo;
+  evolved["evo_id"] = *(at + 1);
+  const auto image = evolution::newImage(*evo, evoId, *(at + 1));
+  if (json::has(*evo, "variant") && image) evolved["variant"] = *image;
+  Json push = {{"action", "evolutionReady"}, {"result", std::move(evolved)}};
+  client::socket()->functionList().dispatch(push, 0);
+}
+
+const std::array<IdOpener, 6>& idOpeners() {
+  static const std::array<IdOpener, 6> table{{
       {"item-info:", "item-info:<id>", [](const Json& id) { itemInfoPopup::create({.itemId = id}); }},
       {"grant:", "grant:<id>", [](const Json& id) { grantPopup::create({.itemId = id, .quantity = 1}); }},
       {"grant-evo:", "grant-evo:<species>", openGrantedEvo},
       // ---- the shops and the exchange ----
       {"shop:", "shop:<storeId>", openShop},
       {"exchange:", "exchange:<index>", openExchange},
+      {"evolution:", "evolution:<unique id>", openEvolution},
   }};
   return table;
 }

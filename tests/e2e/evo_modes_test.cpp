@@ -21,13 +21,6 @@ using support::EvoScriptIds;
 
 class EvoScriptScreens : public support::ScriptWorld {
  protected:
-  // The script of that character, as talking to it starts it: the player
-  // held and the HUD stepped back, then the request.
-  void talkTo(long long actorId) {
-    actorAction::stopPlayer();
-    client::send(
-        {{"action", "startAction"}, {"space", "actor"}, {"actorId", actorId}, {"stateId", 1}, {"mapId", 1}});
-  }
   std::vector<Json> answers() { return h.servers().scripts().answers(); }
   void escape() {
     platform::runtime().input().key({.phase = platform::KeyPhase::Up, .keyName = "escape"});

@@ -10,6 +10,7 @@
 
 #include "app/app.h"
 #include "data/data.h"
+#include "module/net/client.h"
 #include "platform/display_object.h"
 #include "platform/runtime.h"
 #include "scene/world/actor/actor.h"
@@ -90,6 +91,13 @@ class ScriptWorld : public testing::Test {
     std::vector<Json> messages = game().received(action);
     for (Json& message : messages) message.erase("packCount");
     return messages;
+  }
+  // The script of that character, as talking to it starts it: the player
+  // held and the HUD stepped back, then the request.
+  void talkTo(long long actorId) {
+    actorAction::stopPlayer();
+    client::send(
+        {{"action", "startAction"}, {"space", "actor"}, {"actorId", actorId}, {"stateId", 1}, {"mapId", 1}});
   }
   static actor* player() { return actor_registry::player(); }
   static actor* character(long long id) { return dynamic_cast<actor*>(data().actors.character(1, id)); }

@@ -11,6 +11,7 @@
 #include "support/new_player_server.h"
 #include "support/pedia_server.h"
 #include "support/shop_fixture.h"
+#include "support/storage_server.h"
 #include "support/world_assets.h"
 
 namespace support {
@@ -56,6 +57,10 @@ std::unique_ptr<TestServers> TestServers::start(TestServerOptions options, World
   servers->installDuels();
   // ---- pedia and ID cards ----
   installPediaServer(*servers->gameServer, servers->fixture);
+  // ---- storage ----
+  addStorageCases(servers->fixture);
+  servers->storageState->stored = storedEvos();
+  installStorageServer(*servers->gameServer, servers->serverParty, servers->storageState);
   servers->installAssets(*servers->assetLiveServer);
   servers->installAssets(*servers->assetDevServer);
   servers->installFiles();
@@ -371,6 +376,7 @@ void TestServers::installScripts() {
   addEvoScripts(scriptServer);
   addItemScripts(scriptServer);  // the grant characters
   addShopScripts(scriptServer);  // the shop keepers
+  addStorageScript(scriptServer);
 }
 
 void TestServers::installDuels() {

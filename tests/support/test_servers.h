@@ -15,6 +15,7 @@
 #include "support/link_server.h"
 #include "support/script_server.h"
 #include "support/shop_fixture.h"
+#include "support/storage_server.h"
 #include "support/world.h"
 
 // The scripted servers of a first start, with the default handlers of their
@@ -106,6 +107,9 @@ class TestServers {
   // Learning and unlearning are answered (the default) or left without a word.
   void answerGrowth(bool on) { growthAnswered = on; }
 
+  // ---- the storage the game server keeps ("getUserStorage", "userUpdateEvoIndex", "getUserEvo") ----
+  StorageState& storage() { return *storageState; }
+
   // One round: every server accepts, reads, answers and writes what is ready.
   void poll();
 
@@ -141,6 +145,7 @@ class TestServers {
   long long timestamp_ = 1767254400;  // 2026-01-01 08:00 UTC
   bool wallTime = false;
   Json serverParty = Json::array();
+  std::shared_ptr<StorageState> storageState = std::make_shared<StorageState>();
   bool followerWithParty = false;
   Json serverInventory = Json::array();
   std::optional<int> inventoryDelay = 0;
