@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "attack_stage.h"
+#include "platform/files.h"
 #include "scene/battle/attacks/attacks.h"
+#include "support/png.h"
 
 namespace {
 
@@ -165,6 +167,19 @@ TEST_F(AfterEffects, SingleEffectsShowOnTheSideOfTheirPosition) {
     EXPECT_EQ(overlays(*foe) - (foe->hpShotIcon ? 1 : 0), c.flashes);
     advance(1600);
   }
+}
+
+TEST_F(AfterEffects, AnHpBoostBouncesTheItemButAnEnBoostShowsNoIconWithOne) {
+  const auto folder = documents.path() / "world/item";
+  platform::files::createFolder(folder);
+  ASSERT_TRUE(platform::files::writeText(folder / "40.png", support::solidPng(10, 12, {200, 40, 40})));
+  attacks::hpBoost({.userIndex = 1, .power = 5, .itemId = 40, .playerMon = own.get(), .enemyMon = foe.get()});
+  EXPECT_TRUE(own->hpShotIcon);
+  advance(1600);
+  EXPECT_FALSE(own->hpShotIcon);
+  attacks::enBoost({.userIndex = 1, .power = 5, .itemId = 40});
+  EXPECT_FALSE(own->hpShotIcon);
+  EXPECT_EQ(texts(), (std::vector<std::string>{"+5 EN"}));
 }
 
 TEST_F(AfterEffects, BeforeAnyEvoSpriteIsKnownASingleEffectOnlySounds) {
