@@ -146,6 +146,16 @@ TEST_F(Attacks, AShieldAbsorbsTheFirstStrikesOfAMultiHitAndTheBreakerDamageGrows
   EXPECT_EQ(missed.calls, 1);
 }
 
+TEST_F(Attacks, AHitCountBeyondTwentyPlaysTwentyStrikesAndOneBelowOnePlaysOne) {
+  const Played many = playToEnd(params("doublekick", "player", {{"hits", 1e9}}), 12000);
+  EXPECT_EQ(many.calls, 1);
+  EXPECT_EQ(plays("tempokick2"), 20);
+  advance(1600);
+  const Played none = playToEnd(params("doublekick", "player", {{"hits", 0}}));
+  EXPECT_EQ(none.calls, 1);
+  EXPECT_EQ(plays("tempokick2"), 21);
+}
+
 TEST_F(Attacks, AStatusMoveShowsNoMissButAppliesItsEffects) {
   const Played played = playToEnd(params("shielding", "player", {{"missed", true}, {"shield", 1}}));
   EXPECT_EQ(played.calls, 1);
