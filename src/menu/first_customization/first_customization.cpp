@@ -31,6 +31,9 @@ constexpr double titleMiddle = 11;
 constexpr double previewTop = 64;
 constexpr std::array<double, 3> rowMiddles{44, 64, 84};
 constexpr double labelLeft = 4;
+// The arrows stand this far inside the box's quarter and three quarters, so
+// the longest row label ("Skin color:") ends before the left arrow.
+constexpr double arrowsInward = 26;
 constexpr double swatchSide = 12;
 constexpr double swatchRight = 4;
 constexpr double confirmWidth = 92;
@@ -192,7 +195,7 @@ void first_customization::makeRows() {
       arrows[2 * row + side] = class_button::create(
           {.width = iconSide,
            .height = iconSide,
-           .xPosition = boxWidth * (side == 0 ? 0.25 : 0.75),
+           .xPosition = side == 0 ? boxWidth / 4 + arrowsInward : boxWidth * 3 / 4 - arrowsInward,
            .yPosition = rowMiddles[row],
            .anchorX = 0.5,
            .anchorY = 0.5,

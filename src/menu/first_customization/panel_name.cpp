@@ -12,6 +12,7 @@
 #include "module/input/keyboard/keyboard.h"
 #include "module/language_table.h"
 #include "module/pixelFont/pixel_font_box.h"
+#include "module/text_color.h"
 #include "module/textbox/textboxManager.h"
 #include "scene/world/actor/actor.h"
 #include "scene/world/actor/actor_registry.h"
@@ -162,7 +163,7 @@ void panel_name::makeBoxes() {
   platform::Group* inner = nameBox->group.get();
   const double innerWidth = width - 2 * inset;
   const double innerHeight = height - 2 * inset;
-  titleText = pixel_font_box::newTextBox("font_4normal", std::string(words().title), {.layer = inner});
+  titleText = pixel_font_box::newTextBox("font_4normal", inBlack(words().title), {.layer = inner});
   titleText->setPosition(titleInset, titleInset, 0, 0);
   titleText->drawText();
   nameText = pixel_font_box::newTextBox("font_7normal_outlined", displayedName, {.layer = inner});
@@ -216,7 +217,7 @@ void panel_name::makeCloseButton() {
 
 void panel_name::refreshTitle() {
   if (titleText) {
-    titleText->setText(std::string(words().title));
+    titleText->setText(inBlack(words().title));
     titleText->drawText();
   }
   if (confirmButton) confirmButton->updateText(confirmTitle());

@@ -8,6 +8,7 @@
 #include "menu/first_customization/new_player_fixture.h"
 #include "module/assets/loadsave.h"
 #include "module/spriteColors.h"
+#include "module/text_color.h"
 
 namespace {
 
@@ -130,7 +131,7 @@ TEST_F(NewPlayerScreen, TheBoxShowsItsTextsInTheLanguageAndTheSwatchesTheColours
   EXPECT_EQ(screen->languageText->text, "Deutsch");
   EXPECT_EQ(screen->flagButton->imageBackPath, "assets/images/gui/flags/DE");
   EXPECT_EQ(screen->rowLabels[2]->text, "Hautfarbe:");
-  EXPECT_EQ(screen->namePanel->titleText->text, "Dein Name:");
+  EXPECT_EQ(screen->namePanel->titleText->text, inBlack("Dein Name:"));
   EXPECT_EQ(screen->hairSwatch->setColor, spriteColors::hair()[3]);
   EXPECT_EQ(screen->eyeSwatch->setColor, spriteColors::eyes()[1]);
 }
@@ -146,7 +147,7 @@ TEST_F(NewPlayerScreen, AChosenLanguageIsSentAtOnceAndRedrawsEveryText) {
   EXPECT_EQ(screen->rowLabels[0]->text, "Haare:");
   EXPECT_EQ(screen->genderText->text, "männlich");
   EXPECT_EQ(screen->confirmButton->textDisplay->text, "Bestätigen");
-  EXPECT_EQ(screen->namePanel->titleText->text, "Dein Name:");
+  EXPECT_EQ(screen->namePanel->titleText->text, inBlack("Dein Name:"));
   EXPECT_EQ(screen->flagButton->imageBackPath, "assets/images/gui/flags/DE");
 }
 

@@ -6,6 +6,7 @@
 
 #include "data/item_records.h"
 #include "menu/first_customization/new_player_fixture.h"
+#include "module/text_color.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ class NamePanel : public NewPlayerTest {
 
 TEST_F(NamePanel, ItShowsTheStoredNameOrDotsAndTheTitle) {
   open();
-  EXPECT_EQ(panel->titleText->text, "Your name:");
+  EXPECT_EQ(panel->titleText->text, inBlack("Your name:"));
   EXPECT_EQ(panel->nameText->text, "Tester");
   panel->remove();
   misc()["user_name"] = "...";
