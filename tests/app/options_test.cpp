@@ -40,7 +40,7 @@ TEST(Options, RefusesWhatItDoesNotUnderstand) {
                                                                 {"--renderer", "vulkan"},
                                                                 {"--steady-link", "0"},
                                                                 {"--open-screen"},
-                                                                {"--open-screen", "bag"}}) {
+                                                                {"--open-screen", "no-such-screen"}}) {
     EXPECT_FALSE(parseOptions(args).options) << args.front();
   }
 }

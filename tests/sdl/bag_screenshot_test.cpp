@@ -61,7 +61,8 @@ TEST_F(BagShot, TheBagAndItsEggTab) {
   shoot("bag");
   const auto& row = *bag->panelListing->itembox[0];
   EXPECT_GT(count(*row.group, 24, 12, 40, 22, isBlack), 4) << "the owned count";
-  EXPECT_TRUE(isWhite(at(*bag->panelCommander->itemPreview->descriptionBox->group, 10, 10)));
+  const class_box& description = *bag->panelCommander->itemPreview->descriptionBox;
+  EXPECT_TRUE(isWhite(at(*description.group, 3, description.height - 3))) << "the description box";
   bag->panelListing->setView(1, "egg");
   shoot("bag_egg");
   EXPECT_GT(count(*bag->panelListing->itembox[0]->group, 24, 12, 60, 22, isBlack), 6) << "the countdown";
@@ -72,8 +73,7 @@ TEST_F(BagShot, AShopWithStockARedPriceAndSoldOut) {
   auto bag = shop(support::ShopKeepers::limited);
   bag->panelListing->setView(3, "all");
   shoot("shop_red_price");
-  EXPECT_GT(count(*checkout(*bag).priceStrip->group, 50, 5, 95, 15, isRed), 3)
-      << "50 over a balance of 30";
+  EXPECT_GT(count(*checkout(*bag).priceStrip->group, 50, 5, 95, 15, isRed), 3) << "50 over a balance of 30";
   data().playerData["misc"]["shop_limits"]["71"]["703"] = 3;
   bag->panelListing->setView(1, "all");
   shoot("shop_sold_out");

@@ -147,7 +147,7 @@ TEST_F(Checkout, ATotalUpToTheBalanceBuysAndOneUnitMoreIsRedAndGreyed) {
   checkout->pressStep(class_checkout::Step::More);
   checkout->pressStep(class_checkout::Step::More);
   checkout->releaseStep();
-  EXPECT_EQ(price(), "30");
+  EXPECT_EQ(price(), inBlack("30"));
   EXPECT_FALSE(checkout->greyed);
   checkout->pressStep(class_checkout::Step::More);
   checkout->releaseStep();
@@ -167,7 +167,7 @@ TEST_F(Checkout, ASoldOutItemIsGreyedAtPriceZeroAndTheNextItemSaysBuyAgain) {
   EXPECT_EQ(buttonLabel(), "SOLD OUT");
   EXPECT_TRUE(checkout->greyed);
   EXPECT_EQ(checkout->quantity, 0);
-  EXPECT_EQ(price(), "0");
+  EXPECT_EQ(price(), inBlack("0"));
   EXPECT_EQ(count(), inBlack("x01")) << "the count keeps what it had before the limit check";
   show(3);
   EXPECT_EQ(buttonLabel(), "BUY");
@@ -238,7 +238,7 @@ TEST_F(Checkout, ABarPurchaseClosesTheBagWithTheFirstPlaceOfTheDrink) {
   shop(shopOf({{3, 5}, {2, 5}, {3, 7}}, Json::object(), "bar"));
   EXPECT_EQ(checkout->countText, nullptr) << "no quantity in a bar";
   show(3);
-  EXPECT_EQ(price(), "7") << "the last entry's price";
+  EXPECT_EQ(price(), inBlack("7")) << "the last entry's price";
   tapButton(*checkout->checkoutButton);
   reply("purchaseItem");
   EXPECT_EQ(bag.calls, std::vector<std::string>{"close 1"});

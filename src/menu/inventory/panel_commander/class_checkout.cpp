@@ -354,7 +354,8 @@ void class_checkout::showBuy() {
   const long long total = price.price * quantity;
   const bool affordable = total <= item_records::balance(price.currency);
   const std::string amount = tools::addCommas(static_cast<double>(total));
-  writePrice(affordable ? amount : inColour("1,0.2,0.2", amount));
+  // Black, not white: the price stands on the strip's white.
+  writePrice(affordable ? inBlack(amount) : inColour("1,0.2,0.2", amount));
   setLabel(shownLabel, !affordable || maxBuyQuantity == 0);
 }
 
@@ -364,7 +365,7 @@ void class_checkout::showSell() {
   setVisibility(1, true);
   showCurrency(item_records::dAroz);
   writeCount();
-  writePrice(std::to_string(quantity * json::getInt(customOf(itemCatalogData), "sellPrice")));
+  writePrice(inBlack(std::to_string(quantity * json::getInt(customOf(itemCatalogData), "sellPrice"))));
   // A record the client made has no inventory_id to sell by until the server's list comes.
   const bool known = json::find(*record, "inventory_id") != nullptr;
   setLabel(label, !known);
