@@ -45,7 +45,9 @@ class StorageScreen : public support::ScriptWorld {
     touch(TouchPhase::Began, centre(object));
     touch(TouchPhase::Ended, centre(object));
   }
+  // After the tabs have slid in.
   void tapTab(int box) {
+    h.runFrames(30);
     tap(*storage::current()->panelStorage->tapbar->tabButton.at(std::to_string(box))->group);
   }
   // Drags the evo of one cell onto the middle of another.
@@ -78,6 +80,7 @@ class StorageScreen : public support::ScriptWorld {
 
 TEST_F(StorageScreen, APartyEvoGoesIntoBoxTwoAndTheSelectionFollowsIt) {
   tapTab(2);
+  ASSERT_EQ(storage::current()->panelStorage->boxIndex, 2);
   EXPECT_NE(cell(7).monIcon, nullptr) << "place 20 holds a stored evo";
   drag(2, 6);
   EXPECT_TRUE(waiting());

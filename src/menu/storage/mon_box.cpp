@@ -67,7 +67,8 @@ void putUpBlocker() {
 bool isFollower(const std::string& uniqueId) {
   Data& d = data();
   if (actor_registry::of(d.actors.follower) == nullptr || uniqueId.empty()) return false;
-  const Json* id = json::find(json::getObject(d.playerData, "misc"), "follower_id");
+  const Json misc = json::getObject(d.playerData, "misc");
+  const Json* id = json::find(misc, "follower_id");
   return id != nullptr && json::asString(*id).value_or("") == uniqueId;
 }
 
@@ -422,7 +423,7 @@ void mon_box::moved(const platform::TouchEvent& event) {
 }
 
 void mon_box::ended(const platform::TouchEvent& event) {
-  platform::setFocus(nullptr);
+  platform::setFocus(nullptr, event.id);
   if (offset.x != 0 || offset.y != 0) return dropped(event);
   // A touch the system took away is no tap.
   if (event.phase == platform::TouchPhase::Ended) tapped();

@@ -228,7 +228,7 @@ void evolution::makeTouchArea() {
       platform::setFocus(touchArea, event.id);
       startHold();
     } else if (event.phase != platform::TouchPhase::Moved) {
-      platform::setFocus(nullptr);
+      platform::setFocus(nullptr, event.id);
       cancelHold();
     }
     return true;
