@@ -34,7 +34,16 @@ class StorageShot : public EvoShotScene {
     const platform::Bounds b = box.screenBounds();
     return {(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2};
   }
-  static bool orange(const Rgb& c) { return c.r > 200 && c.g > 110 && c.g < 200 && c.b < 90; }
+  // The pixels of the target tint (255, 158, 19) in the bounds.
+  int oranges(const platform::Bounds& b) const {
+    int found = 0;
+    for (double x = b.xMin + 1; x < b.xMax - 1; ++x)
+      for (double y = b.yMin + 1; y < b.yMax - 1; ++y) {
+        const Rgb c = pixel(x, y);
+        found += c.r > 230 && c.g > 130 && c.g < 185 && c.b < 60;
+      }
+    return found;
+  }
 
   std::shared_ptr<evolution> scene;
 };
@@ -47,8 +56,8 @@ TEST_F(StorageShot, ADragOverAnEmptyBoxPlaceTurnsItOrange) {
   const platform::Point over = middle(cell(6));
   touch(platform::TouchPhase::Moved, over);
   shoot("storage_drag");
-  EXPECT_TRUE(orange(pixel(over.x - 12, over.y - 12)));
-  EXPECT_FALSE(orange(pixel(middle(cell(8)).x - 12, middle(cell(8)).y - 12)));
+  EXPECT_GT(oranges(cell(6).screenBounds()), 40) << "the target's square";
+  EXPECT_EQ(oranges(cell(8).screenBounds()), 0) << "a place the finger is not over";
   touch(platform::TouchPhase::Cancelled, {2, 2});
 }
 

@@ -29,10 +29,10 @@ void drawNumber(Canvas& canvas, int x, int y, int number, Rgba color) {
   }
 }
 
-// White, for the tints the cells give it.
+// White, for the tints the cells give it; the margin keeps the overlapping cells apart.
 Canvas whiteSquare() {
   Canvas canvas(38, 38);
-  roundedPanel(canvas, 0, 0, 38, 38, 4, paper, paper);
+  roundedPanel(canvas, 6, 6, 26, 26, 4, paper, paper);
   return canvas;
 }
 
@@ -109,14 +109,14 @@ Canvas gradient() {
   return canvas;
 }
 
-// A round body in the variant's own colour, with its id's last digit on the belly.
+// A round body in its form's colour, with its id on the belly.
 Canvas variantPicture(int side, int spriteId) {
   const Rgba colours[] = {greenLight, orange, blueLight, yellow};
   Canvas canvas(side, side);
   const int margin = side / 8;
   roundedPanel(canvas, margin, margin, side - 2 * margin, side - 2 * margin, side / 4, ink,
-               colours[spriteId % 4]);
-  drawNumber(canvas, side / 2 - 1, side / 2, spriteId % 10, ink);
+               colours[(spriteId / 100) % 4]);
+  drawNumber(canvas, side / 2 - 5, side / 2 - 2, spriteId, ink);
   return canvas;
 }
 
