@@ -12,6 +12,7 @@
 #include "menu/mon_detail/mon_detail.h"
 #include "menu/mon_detail/ravuzedu_popup.h"
 #include "menu/mon_detail/skill_popup_mon.h"
+#include "module/textbox/textboxManager.h"
 #include "platform/runtime.h"
 #include "support/script_world.h"
 
@@ -57,7 +58,15 @@ TEST_F(GrowthInWorld, TheReadyEvoUnlocksEvolvesAndLearnsAtItsNewLevel) {
   const size_t summons = received("uSpawnFollowerRequest").size();
   insertCandy(3);
   insertCandy(4);
-  ASSERT_TRUE(h.runUntil([] { return data().afterEvolution.has_value(); }, 120)) << "the server evolves it";
+  ASSERT_TRUE(h.runUntil([] { return data().inEvolution; }, 120)) << "the server evolves it";
+  // A held space skips the cut-scene to its line, which the player closes.
+  platform::runtime().input().key({.phase = platform::KeyPhase::Down, .keyName = "space"});
+  ASSERT_TRUE(
+      h.runUntil([] { return textboxManager::box() != nullptr && !textboxManager::box()->textDone; }, 120));
+  platform::runtime().input().key({.phase = platform::KeyPhase::Up, .keyName = "space"});
+  h.step();
+  textboxManager::box()->hideBox();
+  ASSERT_TRUE(h.runUntil([] { return data().afterEvolution.has_value(); }, 120));
   EXPECT_EQ(received("userInsertDivOrov").size(), 2u);
   EXPECT_FALSE(data().userInventory.contains("603"));
   EXPECT_FALSE(data().userInventory.contains("604"));

@@ -235,7 +235,8 @@ TEST_F(ScreenSteps, TheNamePanelSendsTheNewNameAndAnEmptyBranchAnswersWithoutOne
 }
 
 TEST_F(ScreenSteps, WithoutItsScreenEachKindSaysSoAndAnswersOnce) {
-  script_screens::resetSlots();  // the evo screens fill theirs with the session
+  script_screens::resetSlots();                        // the evo screens fill theirs with the session
+  screen_slots::slots().screens.newStorage = nullptr;  // and so does the storage
   const struct {
     Json step;
     const char* line;
