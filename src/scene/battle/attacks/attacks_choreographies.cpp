@@ -413,7 +413,7 @@ void addStrikes(Table& t) {
            {"wrap", wrap}})
     t[name] = {Ending::strike, play};
   for (const auto& [name, strike] : strikes())
-    t[name] = {Ending::strike, [strike](const RunPtr& run) { multiHit(run, strike); }};
+    t[name] = {Ending::strike, [strike = strike](const RunPtr& run) { multiHit(run, strike); }};
 }
 
 void addStatusMoves(Table& t) {
