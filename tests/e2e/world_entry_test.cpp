@@ -10,6 +10,7 @@
 
 #include "app/app.h"
 #include "data/data.h"
+#include "menu/first_customization/first_files.h"
 #include "menu/id/id.h"
 #include "module/assets/loadsave.h"
 #include "module/gui/class_popup.h"
@@ -142,7 +143,7 @@ TEST(EntryRoads, TheFirstCustomizationLeadsOnThroughTheDownload) {
   ASSERT_TRUE(client.bootToRoadsEnd());
   ASSERT_EQ(client.customizations.size(), 1u);
   EXPECT_TRUE(platform::files::isFile(client.h.documents() / "world/customization" /
-                                      "hair_301_normal_brown_ver_1.png"));
+                                      first_files::hairName(first_files::hair[0], "brown")));
   client.customizations[0]();
   ASSERT_TRUE(client.h.runUntil([&] { return client.inWorld(); }, 4000));
   EXPECT_TRUE(client.downloaded());
