@@ -1,20 +1,23 @@
 #include "menu/pedia/panel_commander.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "data/data.h"
 #include "data/evo_records.h"
 #include "module/pixelFont/pixel_font_box.h"
 #include "platform/console.h"
+#include "platform/runtime.h"
 
 namespace {
 
 constexpr double rowHeight = 26;
 constexpr double rowStep = 28;
 constexpr double firstRowTop = 22;
-constexpr double rowInset = 3;  // from the content area, which is 1 in from the box
 constexpr int rowsInView = 6;
+// Rows built beyond each edge of the view, so a slow drag never shows a gap.
+constexpr int rowsAhead = 4;
 constexpr double scrollTime = 800;
 // The list measures its rows 1 ms after they go in and puts its view back
 // where it was; a scroll started before that would be undone.
@@ -117,31 +120,55 @@ void panel_commander::makeCounters(const PediaIndex& index) {
 
 void panel_commander::makeRows() {
   ::scrollView& list = *back->scrollView;
-  const double rowWidth = width - 2 - 2 * rowInset;
-  for (size_t i = 0; i < pediaIndexList.size(); ++i) {
-    const PediaEntry& entry = pediaIndexList[i];
-    const Json* species = entry.status > 0 ? evo_records::species(Json(entry.evoId)) : nullptr;
-    const int row = static_cast<int>(i) + 1;
-    box.push_back(selection_box::create(
-        {.evoId = entry.evoId,
-         .index = row,
-         .name = species ? json::getString(*species, "evo_name") : std::string(unknownName),
-         .caughtStatus = entry.status,
-         .spriteId = species ? json::getInt(*species, "sprite_id") : 0,
-         .x = rowInset,
-         .y = firstRowTop + rowStep * static_cast<double>(i),
-         .width = rowWidth,
-         .height = rowHeight,
-         .onTouch = [this, row] { setSelection(row); }},
-        list));
-  }
+  rows = platform::newGroup(nullptr);
+  // The rows' group spans the whole list from the start, so the list measures
+  // its full height once and rows built later do not move the view.
+  platform::Rect* extent =
+      platform::newRect(rows, rowInset, firstRowTop, rowWidth(), contentHeight() - firstRowTop);
+  extent->anchorX = extent->anchorY = 0;
+  extent->isVisible = false;
+  list.insert(*rows);
+  box.resize(pediaIndexList.size());
+  buildRowsInView();
+  followScroll =
+      platform::runtime().addFrameListener([this](const platform::FrameEvent&) { buildRowsInView(); });
+}
+
+void panel_commander::buildRowsInView() {
+  if (box.empty() || !back) return;
+  const double top = -back->scrollView->getContentPosition().y - firstRowTop;
+  const double first = std::floor(top / rowStep) - rowsAhead;
+  const size_t from = static_cast<size_t>(std::clamp(first, 0.0, static_cast<double>(box.size() - 1)));
+  const size_t to = std::min(box.size(), from + static_cast<size_t>(rowsInView + 1 + 2 * rowsAhead));
+  for (size_t i = from; i < to; ++i)
+    if (!box[i]) buildRow(i);
+}
+
+void panel_commander::buildRow(size_t i) {
+  const PediaEntry& entry = pediaIndexList[i];
+  const Json* species = entry.status > 0 ? evo_records::species(Json(entry.evoId)) : nullptr;
+  const int row = static_cast<int>(i) + 1;
+  box[i] = selection_box::create(
+      {.evoId = entry.evoId,
+       .index = row,
+       .name = species ? json::getString(*species, "evo_name") : std::string(unknownName),
+       .caughtStatus = entry.status,
+       .spriteId = species ? json::getInt(*species, "sprite_id") : 0,
+       .x = rowInset,
+       .y = firstRowTop + rowStep * static_cast<double>(i),
+       .width = rowWidth(),
+       .height = rowHeight,
+       .onTouch = [this, row] { setSelection(row); }},
+      *back->scrollView, *rows);
+  box[i]->setSelection(row == selectedRow);
 }
 
 void panel_commander::setSelection(int row) {
   if (row < 1 || static_cast<size_t>(row) > box.size()) return;
-  for (size_t i = 0; i < box.size(); ++i) box[i]->setSelection(static_cast<int>(i) + 1 == row);
+  for (size_t i = 0; i < box.size(); ++i)
+    if (box[i]) box[i]->setSelection(static_cast<int>(i) + 1 == row);
   selectedRow = row;
-  if (onSelection) onSelection(box[static_cast<size_t>(row) - 1]->evoId);
+  if (onSelection) onSelection(pediaIndexList[static_cast<size_t>(row) - 1].evoId);
 }
 
 double panel_commander::contentHeight() const {
@@ -184,7 +211,9 @@ void panel_commander::setPosition(double toX, double toY, double toAnchorX, doub
 
 void panel_commander::remove() {
   scrollStart.reset();
+  followScroll.reset();
   box.clear();
+  rows = nullptr;
   textMonSeen.reset();
   textMonCaught.reset();
   seenIcon = caughtIcon = nullptr;

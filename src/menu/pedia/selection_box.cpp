@@ -15,9 +15,10 @@ constexpr double textLeft = 4;  // from the icon's right edge
 
 }  // namespace
 
-std::unique_ptr<selection_box> selection_box::create(SelectionBoxOptions options, ::scrollView& list) {
+std::unique_ptr<selection_box> selection_box::create(SelectionBoxOptions options, ::scrollView& list,
+                                                     platform::Group& layer) {
   std::unique_ptr<selection_box> made(new selection_box(std::move(options)));
-  made->build(list);
+  made->build(list, layer);
   return made;
 }
 
@@ -31,10 +32,9 @@ std::string selection_box::numberText(int index) {
   return text;
 }
 
-void selection_box::build(::scrollView& list) {
-  platform::Group* own = platform::newGroup(nullptr);
+void selection_box::build(::scrollView& list, platform::Group& layer) {
+  platform::Group* own = platform::newGroup(&layer);
   group = own;
-  list.insert(*own);
   own->x = x;
   own->y = y;
   back = list_row::makePanel(

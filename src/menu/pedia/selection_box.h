@@ -26,8 +26,10 @@ struct SelectionBoxOptions {
 
 class selection_box : public SelectionBoxOptions {
  public:
-  // `list` is the species list's scroll view, which a vertical drag hands the touch to.
-  static std::unique_ptr<selection_box> create(SelectionBoxOptions options, ::scrollView& list);
+  // Goes into `layer`, a group inside `list`, the species list's scroll view,
+  // which a vertical drag hands the touch to.
+  static std::unique_ptr<selection_box> create(SelectionBoxOptions options, ::scrollView& list,
+                                               platform::Group& layer);
   ~selection_box();
   selection_box(const selection_box&) = delete;
   selection_box& operator=(const selection_box&) = delete;
@@ -50,7 +52,7 @@ class selection_box : public SelectionBoxOptions {
 
  private:
   explicit selection_box(SelectionBoxOptions options) : SelectionBoxOptions(std::move(options)) {}
-  void build(::scrollView& list);
+  void build(::scrollView& list, platform::Group& layer);
 
   bool selected = false;
 };

@@ -154,6 +154,27 @@ TEST_F(SpeciesList, TheScrollTakesItsTime) {
   EXPECT_DOUBLE_EQ(offset(), -8 * 28);
 }
 
+TEST_F(SpeciesList, ALongListBuildsTheRowsNearTheViewAndTheRestAsTheyComeIn) {
+  metUpTo(300, {250});
+  open();
+  frames(2);
+  ASSERT_EQ(list->box.size(), 300u);
+  EXPECT_NE(list->box[0], nullptr);
+  EXPECT_EQ(list->box[100], nullptr) << "far below the view";
+  EXPECT_DOUBLE_EQ(list->back->scrollView->scrollHeight(), 22 + 299 * 28 + 26) << "measured for every row";
+
+  list->scrollToEvo();
+  frames(60);
+  EXPECT_DOUBLE_EQ(offset(), -249 * 28);
+  ASSERT_NE(list->box[249], nullptr);
+  EXPECT_TRUE(list->box[249]->isSelected()) << "selected before it was built";
+  const platform::Bounds b = list->box[250]->back->group->contentBounds();
+  touch(TouchPhase::Began, b.xMin + 30, (b.yMin + b.yMax) / 2);
+  touch(TouchPhase::Ended, b.xMin + 30, (b.yMin + b.yMax) / 2);
+  EXPECT_EQ(selections, (std::vector<long long>{250, 251}));
+  EXPECT_FALSE(list->box[249]->isSelected());
+}
+
 TEST_F(SpeciesList, AGivenRowIsSelectedEvenWhenNotCaught) {
   metUpTo(20, {3});
   open().scrollToEvo(12);
