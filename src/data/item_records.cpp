@@ -87,6 +87,12 @@ std::string category(const Json& itemId) {
   return entry != nullptr ? json::getString(*entry, "category") : std::string();
 }
 
+std::string type(const Json& itemId) {
+  const Json* entry = catalogEntry(itemId);
+  const Json* custom = entry != nullptr ? json::find(*entry, "custom_data") : nullptr;
+  return custom != nullptr ? json::getString(*custom, "type") : std::string();
+}
+
 bool isWearable(const std::string& category) {
   return category == "clothes" || category == "hat" || category == "accessoires";
 }

@@ -33,6 +33,8 @@ Json* owned(const Json& itemId);
 const Json* egg(const Json& inventoryId);
 // The entry's `category`, empty when the item is unknown.
 std::string category(const Json& itemId);
+// The `type` of the entry's `custom_data` ("hp", "en", "xp", ...), empty when it has none.
+std::string type(const Json& itemId);
 // Clothes, hats and accessories, which stand for avatar parts.
 bool isWearable(const std::string& category);
 // The avatar part a wearable or style item stands for (`customization_id`

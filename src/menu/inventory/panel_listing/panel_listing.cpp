@@ -16,12 +16,6 @@ constexpr std::array<std::string_view, 5> allGroups{"hp", "reviver", "healstatio
 constexpr double tabHeight = 20;
 constexpr double listMargin = 5;
 
-std::string typeOf(const Json& itemId) {
-  const Json* entry = item_records::catalogEntry(itemId);
-  const Json* custom = entry != nullptr ? json::find(*entry, "custom_data") : nullptr;
-  return custom != nullptr ? json::getString(*custom, "type") : std::string();
-}
-
 bool ownsCategory(std::string_view category) {
   for (const auto& [key, record] : data().userInventory.items())
     if (item_records::category(item_records::field(record, "item_id")) == category) return true;
@@ -87,7 +81,7 @@ std::vector<ItemSource> panel_listing::sourcesOf(const std::string& tab, const s
   }
   if (tab == "all") {
     for (const std::string_view group : allGroups)
-      addOwned(sources, [group](const Json& itemId) { return typeOf(itemId) == group; });
+      addOwned(sources, [group](const Json& itemId) { return item_records::type(itemId) == group; });
     addOwned(sources, [](const Json& itemId) { return item_records::category(itemId) == "capture"; });
     return sources;
   }
