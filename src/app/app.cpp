@@ -10,8 +10,10 @@
 #include "boot/boot.h"
 #include "data/data.h"
 #include "menu/change_skin_color/change_skin_color.h"
+#include "menu/customization_new/customization.h"
 #include "menu/first_customization/first_customization.h"
 #include "menu/first_customization/panel_name.h"
+#include "menu/hairdresser/hairdresser.h"
 #include "menu/id/id.h"
 #include "menu/inventory/inventory.h"
 #include "menu/inventory/panel_funds.h"
@@ -206,6 +208,8 @@ void installSessionSlots() {
   first_customization::install();
   panel_name::install();
   change_skin_color::install();
+  wardrobe::customization::install();  // the clothing shop of script steps
+  hairdresser::install();
   storage_module::install();
   skill_unlearn_module::install();
   evolution_module::install();

@@ -16,6 +16,7 @@
 #include "menu/change_mimic/change_mimic.h"
 #include "menu/change_skin_color/change_skin_color.h"
 #include "menu/choose_first_evo/choose_first_evo.h"
+#include "menu/customization_new/customization.h"
 #include "menu/evo_detail/evo_detail.h"
 #include "menu/first_customization/first_customization.h"
 #include "menu/first_customization/language_popup.h"
@@ -239,6 +240,50 @@ void openExchange(const Json& index) {
                             .onEnd = stepHudBack()});
 }
 
+// ---- the wardrobe, its trade selection and the clothing shops ----
+
+// The inventory fetched as the tablet's STYLE app finds it, then `open`.
+void withInventory(std::function<void()> open) {
+  const auto& link = client::socket();
+  if (!link) return platform::console::print("--open-screen: no game link");
+  auto reply = std::make_shared<HandlerToken>();
+  *reply = link->functionList().bind("getUserInventory", [reply, open](Json& message) {
+    data().loadInventoryData(json::getObject(message, "result"));
+    const HandlerToken done = std::move(*reply);
+    open();
+  });
+  link->send({{"action", "getUserInventory"}, {"space", "user"}, {"inMenu", true}});
+}
+
+// The trade selection's stand-in offer comes from the second player (45, female) and
+// holds the necklace; of the five caps two are locked for good and one for 72 hours.
+void openWardrobe(bool trade) {
+  withInventory([trade] {
+    wardrobe::customization::create(
+        {.trade = trade,
+         .tradeData = trade ? Json{{"opponentId", "45"}, {"items", {{{"itemId", 872}}}}} : Json(),
+         .untradeableData = trade ? Json{{"untradeableItemsPermanent", {{"876", 2}}},
+                                         {"untradeable72", {{{"untradeable_items", {{"876", 1}}}}}}}
+                                  : Json(),
+         .onSelect =
+             [](const Json& itemId, long long quantity) {
+               platform::console::print("--open-screen wardrobe:trade: item " + json::dump(itemId) + " x" +
+                                        std::to_string(quantity) + " chosen");
+             },
+         .onRemoveCallback = stepHudBack()});
+  });
+}
+
+// The keeper of a clothing shop stands for it with the store id plus 60.
+void openClothingShop(const Json& storeId) {
+  openShop(json::asInteger(storeId).value_or(0) + 60);
+}
+
+// The hairdresser of the test servers' store 35 is character 94.
+void openHairdresser(const Json& storeId) {
+  openShop(json::asInteger(storeId).value_or(0) + 59);
+}
+
 // ---- the storage screen, as the script step opens it, and the unlearn popup ----
 void openStorage() {
   data().storageObject =
@@ -281,8 +326,8 @@ void openSolarium() {
       {.totalDcoin = item_records::balance(item_records::dAroz), .onRemoveCallback = stepHudBack()});
 }
 
-const std::array<Opener, 25>& openers() {
-  static const std::array<Opener, 25> table{{
+const std::array<Opener, 27>& openers() {
+  static const std::array<Opener, 27> table{{
       {"evo", [] { openEvoScreen("stats"); }},
       {"evo:growth", [] { openEvoScreen("growth"); }},
       {"evo:attack", [] { openEvoScreen("attack"); }},
@@ -310,6 +355,9 @@ const std::array<Opener, 25>& openers() {
       {"bag:trade", [] { openBag(true); }},
       {"storage", openStorage},
       {"unlearn", openUnlearn},
+      // ---- the wardrobe ----
+      {"wardrobe", [] { openWardrobe(false); }},
+      {"wardrobe:trade", [] { openWardrobe(true); }},
   }};
   return table;
 }
@@ -364,8 +412,8 @@ void openEvolution(const Json& uniqueId) {
   client::socket()->functionList().dispatch(push, 0);
 }
 
-const std::array<IdOpener, 6>& idOpeners() {
-  static const std::array<IdOpener, 6> table{{
+const std::array<IdOpener, 8>& idOpeners() {
+  static const std::array<IdOpener, 8> table{{
       {"item-info:", "item-info:<id>", [](const Json& id) { itemInfoPopup::create({.itemId = id}); }},
       {"grant:", "grant:<id>", [](const Json& id) { grantPopup::create({.itemId = id, .quantity = 1}); }},
       {"grant-evo:", "grant-evo:<species>", openGrantedEvo},
@@ -373,6 +421,8 @@ const std::array<IdOpener, 6>& idOpeners() {
       {"shop:", "shop:<storeId>", openShop},
       {"exchange:", "exchange:<index>", openExchange},
       {"evolution:", "evolution:<unique id>", openEvolution},
+      {"clothing-shop:", "clothing-shop:<storeId>", openClothingShop},
+      {"hairdresser:", "hairdresser:<storeId>", openHairdresser},
   }};
   return table;
 }

@@ -56,7 +56,9 @@ const char* usageText() {
          "                           item-info:<id>, grant:<id>, grant-evo:<species>, pedia,\n"
          "                           pedia:research, id, new-player, rename, rename:paid, face,\n"
          "                           solarium, language, bag, bag:trade, shop:<storeId>,\n"
-         "                           exchange:<index>, storage, unlearn, evolution:<unique id>\n"
+         "                           exchange:<index>, storage, unlearn, evolution:<unique id>,\n"
+         "                           wardrobe, wardrobe:trade, clothing-shop:<storeId>,\n"
+         "                           hairdresser:<storeId>\n"
          "  --help                   show this text\n";
 }
 

@@ -148,6 +148,37 @@ std::optional<long long> remaining(const Json& shopData, const Json& itemId) {
   return std::max(0LL, plus(*maximum, -std::max(0LL, bought(shopData, itemId))));
 }
 
+TradeLocks tradeLocks(const Json& untradeableData, const Json& itemId) {
+  const std::string key = idText(itemId).value_or("");
+  TradeLocks held{.permanent =
+                      json::getInt(json::getObject(untradeableData, "untradeableItemsPermanent"), key)};
+  for (const Json& entry : json::asList(json::getArray(untradeableData, "untradeable72")))
+    held.temporary += json::getInt(json::getObject(entry, "untradeable_items"), key);
+  return held;
+}
+
+void addBought(const Json& shopData, const Json& shopId, const Json& itemId, long long units) {
+  const auto shopKey = json::asString(shopId.is_null() ? field(shopData, "shop_id") : shopId);
+  const auto itemKey = idText(itemId);
+  if (!shopKey || !itemKey) return;
+  Json& misc = data().playerData["misc"];
+  if (!misc.is_object()) misc = Json::object();
+  Json& limits = misc["shop_limits"];
+  if (!limits.is_object()) limits = Json::object();
+  Json& ofShop = limits[*shopKey];
+  if (!ofShop.is_object()) ofShop = Json::object();
+  const long long before = bought(shopData, itemId);
+  if (json::getString(shopData, "shop_type") != "rotator") {
+    ofShop[*itemKey] = before + units;
+    return;
+  }
+  Json entry = json::getObject(json::getObject(shopData, "limits"), *itemKey);
+  if (!entry.is_array()) entry = Json::array();
+  while (entry.size() < 3) entry.push_back(0);
+  entry[2] = before + units;
+  ofShop["shopData"]["limits"][*itemKey] = entry;
+}
+
 void add(const Json& itemId, long long units) {
   const auto key = idText(itemId);
   if (!key) return;

@@ -65,6 +65,14 @@ long long bought(const Json& shopData, const Json& itemId);
 // The maximum less the units bought, never below 0; nothing when unlimited.
 std::optional<long long> remaining(const Json& shopData, const Json& itemId);
 
+// The units of an item locked for trading in `untradeableData`: for good,
+// and for 72 hours after a purchase (summed over its entries).
+struct TradeLocks {
+  long long permanent = 0;
+  long long temporary = 0;
+};
+TradeLocks tradeLocks(const Json& untradeableData, const Json& itemId);
+
 // ---- local changes after a successful reply ----
 
 // Raises the owned quantity, or makes the record {item_id, quantity}.
@@ -73,5 +81,8 @@ void add(const Json& itemId, long long units);
 void take(const Json& itemId, long long units);
 // Pays unit price times units in a currency, taken as units are.
 void pay(long long currency, long long unitPrice, long long units);
+// Counts units bought of a limited item against the player: a "rotator"
+// keeps them in its own `limits` entry, any other shop under its id.
+void addBought(const Json& shopData, const Json& shopId, const Json& itemId, long long units);
 
 }  // namespace item_records

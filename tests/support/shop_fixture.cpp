@@ -5,6 +5,7 @@
 
 #include "support/link_server.h"
 #include "support/script_server.h"
+#include "support/wardrobe_fixture.h"
 #include "support/world.h"
 
 namespace support {
@@ -133,7 +134,9 @@ Json ShopDesk::purchase(const Json& message) {
     add(17, -json::getInt(deal, "ingame_price"));
     return {{"action", "purchaseItem"}, {"success", true}};
   }
-  const Json shop = shopRecord(json::getInt(message, "shop_id"));
+  const long long shopId = json::getInt(message, "shop_id");
+  const bool clothing = shopId >= ClothingShops::hatFirst && shopId <= ClothingShops::prestige;
+  const Json shop = clothing ? clothingShopRecord(shopId) : shopRecord(shopId);
   for (const Json& entry : json::getArray(shop, "items")) {
     if (json::getInt(entry, "item") != itemId) continue;
     add(json::getInt(entry, "buyCurrency", 16), -json::getInt(entry, "price") * units);

@@ -12,6 +12,7 @@
 #include "support/pedia_server.h"
 #include "support/shop_fixture.h"
 #include "support/storage_server.h"
+#include "support/wardrobe_fixture.h"
 #include "support/world_assets.h"
 
 namespace support {
@@ -222,6 +223,7 @@ void TestServers::installGame() {
   installParty();
   installInventory();
   shopDesk.install(game, fixture, serverInventory);  // purchases, exchanges and sales
+  installWardrobeDesk(game, fixture);                // equips and unequips
   installGrowth();
 }
 
@@ -374,8 +376,9 @@ void TestServers::installScripts() {
   scriptServer.install(*gameServer, json::getObject(fixture.player(), "localization")["user_id"]);
   scriptServer.add(40, questionScript());
   addEvoScripts(scriptServer);
-  addItemScripts(scriptServer);  // the grant characters
-  addShopScripts(scriptServer);  // the shop keepers
+  addItemScripts(scriptServer);      // the grant characters
+  addShopScripts(scriptServer);      // the shop keepers
+  addWardrobeScripts(scriptServer);  // the clothing shop keepers
   addStorageScript(scriptServer);
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "support/shop_fixture.h"
+#include "support/wardrobe_fixture.h"
 #include "support/world_assets.h"
 
 namespace support {
@@ -384,7 +385,8 @@ World World::standard() {
   addItemRecords(world);
   addPediaAndCards(world);
   addNewPlayerParts(world);
-  addShopRecords(world);  // the shops and the exchange (support/shop_fixture.h)
+  addShopRecords(world);      // the shops and the exchange (support/shop_fixture.h)
+  addWardrobeRecords(world);  // the wearables and clothing shops (support/wardrobe_fixture.h)
   return world;
 }
 

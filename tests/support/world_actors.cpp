@@ -1,5 +1,6 @@
 // The fixture world's actors: their sprites and the bundle of map 1 by time of day.
 #include "support/shop_fixture.h"
+#include "support/wardrobe_fixture.h"
 #include "support/world.h"
 
 namespace support {
@@ -88,6 +89,11 @@ Json World::freshActorData(const Json& serverClock) const {
   // The shop keepers (support/shop_fixture.h).
   for (const auto& [id, x] : keeperPlaces())
     add(static_cast<int>(id), 101, character(static_cast<int>(id), x, 17, 1));
+  // The clothing shop keepers and the hairdresser (support/wardrobe_fixture.h), on row 2.
+  for (long long store = ClothingShops::hatFirst; store <= ClothingShops::prestige; ++store) {
+    const int id = static_cast<int>(store + ClothingShops::keeperOffset);
+    add(id, 101, character(id, 2 + 2 * static_cast<int>(store - ClothingShops::hatFirst), 2, 1));
+  }
   // A boulder between a hole above, water to the left, a push path to the
   // right and the ledge below.
   add(61, boulderSprite, object(1, 61, 25, 9, {{"pushable", true}, {"abilityObject", "push"}}));

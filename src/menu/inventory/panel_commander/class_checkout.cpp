@@ -30,8 +30,6 @@ constexpr double iconSide = 7;
 constexpr double iconRight = 9;     // from the strip's right end
 constexpr double barIconLeft = 12;  // from the strip's middle, in a bar
 constexpr double infoSide = 8;
-constexpr double holdDelayMs = 250;
-constexpr double holdPeriodMs = 50;
 constexpr double progressSide = 14;
 constexpr std::array<long long, 3> currencies{item_records::dAroz, item_records::roduv, item_records::dIvuz};
 
@@ -99,45 +97,8 @@ const Json& customOf(const Json& entry) {
   return custom != nullptr && custom->is_object() ? *custom : none;
 }
 
-// The units of an item locked for trading: for good, and for 72 hours after a purchase.
-struct Locks {
-  long long permanent = 0;
-  long long temporary = 0;
-};
-Locks locksOf(const Json& untradeableData, const Json& itemId) {
-  const std::string key = item_records::idText(itemId).value_or("");
-  Locks held{.permanent = json::getInt(json::getObject(untradeableData, "untradeableItemsPermanent"), key)};
-  for (const Json& entry : json::asList(json::getArray(untradeableData, "untradeable72")))
-    held.temporary += json::getInt(json::getObject(entry, "untradeable_items"), key);
-  return held;
-}
-
 bool isEgg(const Json& entry) {
   return json::getString(entry, "category") == "egg";
-}
-
-// The bought count of a limited item rises by the units bought; the
-// shop's record and the item's count are made when missing.
-void addBought(const Json& shopData, const Json& shopId, const Json& itemId, long long units) {
-  const auto shopKey = json::asString(shopId.is_null() ? item_records::field(shopData, "shop_id") : shopId);
-  const auto itemKey = item_records::idText(itemId);
-  if (!shopKey || !itemKey) return;
-  Json& misc = data().playerData["misc"];
-  if (!misc.is_object()) misc = Json::object();
-  Json& limits = misc["shop_limits"];
-  if (!limits.is_object()) limits = Json::object();
-  Json& ofShop = limits[*shopKey];
-  if (!ofShop.is_object()) ofShop = Json::object();
-  const long long before = item_records::bought(shopData, itemId);
-  if (json::getString(shopData, "shop_type") != "rotator") {
-    ofShop[*itemKey] = before + units;
-    return;
-  }
-  Json entry = json::getObject(json::getObject(shopData, "limits"), *itemKey);
-  if (!entry.is_array()) entry = Json::array();
-  while (entry.size() < 3) entry.push_back(0);
-  entry[2] = before + units;
-  ofShop["shopData"]["limits"][*itemKey] = entry;
 }
 
 // What a purchase changes in the records, whether or not its bag is still open.
@@ -158,7 +119,7 @@ void applyPurchase(Purchase& bought) {
   if (!bought.bundle) item_records::add(bought.itemId, bought.units);
   item_records::pay(bought.currency, bought.price, bought.units);
   if (item_records::limit(bought.shopData, bought.itemId))
-    addBought(bought.shopData, bought.shopId, bought.itemId, bought.units);
+    item_records::addBought(bought.shopData, bought.shopId, bought.itemId, bought.units);
 }
 
 // The 1-based place of the first shop entry of the item.
@@ -375,7 +336,7 @@ void class_checkout::showSell() {
 long long class_checkout::tradeableCount() const {
   if (json::getBool(customOf(itemCatalogData), "untradeable")) return 0;
   const long long owned = isEgg(itemCatalogData) ? 1 : item_records::quantity(itemId);
-  const Locks held = locksOf(untradeableData, itemId);
+  const item_records::TradeLocks held = item_records::tradeLocks(untradeableData, itemId);
   return std::max(0LL, owned - held.permanent - held.temporary);
 }
 
@@ -392,7 +353,7 @@ void class_checkout::showTrade() {
     for (const Json* slot : json::listed(slots))
       offered = offered || (slot->is_object() && json::asString(item_records::field(*slot, "itemId")) == key);
   }
-  const Locks held = locksOf(untradeableData, itemId);
+  const item_records::TradeLocks held = item_records::tradeLocks(untradeableData, itemId);
   const long long tradeable = tradeableCount();
   const bool blocked = offered || tradeable <= 0;
   minusButton->group->isVisible = plusButton->group->isVisible = !blocked;
@@ -427,22 +388,11 @@ bool class_checkout::step(Step which) {
 }
 
 void class_checkout::pressStep(Step which) {
-  holdRepeat.reset();
-  holdDelay.reset();
-  if (!step(which)) return;
-  holdDelay = platform::timer::performWithDelay(holdDelayMs, [this, which](const platform::TimerEvent&) {
-    holdRepeat = platform::timer::performWithDelay(holdPeriodMs,
-                                                   [this, which](const platform::TimerEvent&) {
-                                                     sound_service::playSound("tap");
-                                                     if (!step(which)) holdRepeat.reset();
-                                                   },
-                                                   {.iterations = 0});
-  });
+  holding.press([this, which] { return step(which); });
 }
 
 void class_checkout::releaseStep() {
-  holdDelay.reset();
-  holdRepeat.reset();
+  holding.release();
 }
 
 // ---- actions ----

@@ -12,6 +12,7 @@
 #include "module/gui/class_box.h"
 #include "module/gui/class_button.h"
 #include "module/gui/class_touch_blocker.h"
+#include "module/gui/hold_repeat.h"
 #include "module/net/socket_manager.h"
 #include "module/pixelFont/text_box.h"
 #include "platform/display.h"
@@ -135,8 +136,7 @@ class class_checkout : public CheckoutOptions {
   void fetchInventory();
 
   std::string label;
-  platform::ScopedTimer holdDelay;
-  platform::ScopedTimer holdRepeat;
+  hold_repeat holding;
   HandlerToken inventoryReply;
   bool inventoryFetching = false;
   bool open = false;

@@ -1,0 +1,195 @@
+// The wardrobe's item rows and the module list of the rows drawn last.
+#include "menu/customization_new/panel_listing/customization_item_box.h"
+
+#include <algorithm>
+
+#include "data/avatar_records.h"
+#include "data/data.h"
+#include "data/item_records.h"
+#include "module/gui/list_row.h"
+#include "module/gui/widget.h"
+#include "module/pixelFont/pixel_font_box.h"
+#include "module/text_color.h"
+#include "platform/console.h"
+
+namespace wardrobe {
+namespace {
+
+using pixel_font_box::Align;
+
+constexpr double cellInset = 2;
+constexpr double figureX = 9;
+constexpr double mannequinAlpha = 0.09;
+constexpr double textLeft = cellInset + customization_item_box::cellSide + 3;
+constexpr double nameRoom = 27;  // the row's width less this is the name's
+constexpr double nameMiddle = 7;
+constexpr double lineMiddle = 17;
+constexpr double iconSide = 7;
+constexpr double checkRight = 3;
+
+std::vector<customization_item_box*>& live() {
+  static std::vector<customization_item_box*> rows;
+  return rows;
+}
+
+std::string currencyIcon(long long currency) {
+  const char* name = currency == item_records::roduv   ? "currency_2"
+                     : currency == item_records::dIvuz ? "currency_3"
+                                                       : "currency_1";
+  return std::string("assets/images/money/") + name + ".png";
+}
+
+std::unique_ptr<pixel_font_box::TextBox> blackText(platform::Group* layer, const std::string& text, double x,
+                                                   double middle, double anchorX) {
+  auto made = pixel_font_box::newTextBox(
+      "font_5normal", inBlack(text), {.textAlign = anchorX > 0 ? Align::Right : Align::Left, .layer = layer});
+  made->setPosition(x, middle, anchorX, 0.5);
+  made->drawText();
+  return made;
+}
+
+}  // namespace
+
+std::unique_ptr<customization_item_box> customization_item_box::create(ItemBoxOptions options,
+                                                                       ::scrollView& list) {
+  std::unique_ptr<customization_item_box> made(new customization_item_box(std::move(options)));
+  made->build(list);
+  live().push_back(made.get());
+  return made;
+}
+
+customization_item_box::~customization_item_box() {
+  remove();
+}
+
+const std::vector<customization_item_box*>& customization_item_box::liveRows() {
+  return live();
+}
+
+double customization_item_box::iconHeight(const Json& partId) {
+  const Json* part = avatar_records::part(partId);
+  const std::string category = part ? json::getString(*part, "category") : std::string();
+  const std::string subcategory = part ? json::getString(*part, "subcategory") : std::string();
+  if (category == "hat") return 18;
+  if (category == "accessoires" && (subcategory == "glasses" || subcategory == "earrings")) return 16;
+  return 4;
+}
+
+void customization_item_box::build(::scrollView& list) {
+  partId = item_records::partId(item_id);
+  platform::Group* own = platform::newGroup(nullptr);
+  group = own;
+  list.insert(*own);
+  own->y = y;
+  back = list_row::makePanel(
+      width, height, "mon_box_sheet", list,
+      [this] {
+        if (onTouch) onTouch(index);
+      },
+      own);
+  frame =
+      class_box::create({.width = width, .height = height, .sheetImageName = "mon_box_selected_sheet"}, own);
+  frame->setVisibility(0, false);
+  makeCell();
+  const Json* entry = item_records::catalogEntry(item_id);
+  nameText = pixel_font_box::newTextBox("font_5normal_outlined",
+                                        entry ? json::getString(*entry, "item_name") : std::string(),
+                                        {.width = width - nameRoom,
+                                         .textAlign = Align::Left,
+                                         .displayedLinesNum = 1,
+                                         .layer = own,
+                                         .literal = true,
+                                         .textCutOff = true,
+                                         .textCutOffText = "..."});
+  nameText->setPosition(textLeft, nameMiddle, 0, 0.5);
+  nameText->drawText();
+  if (mode == "store_buy")
+    makeShopLine();
+  else
+    makeBagLine();
+}
+
+void customization_item_box::makeCell() {
+  cell = class_box::create({.width = cellSide,
+                            .height = cellSide,
+                            .xPosition = cellInset,
+                            .yPosition = cellInset,
+                            .sheetImageName = "whiteBoxSheet"},
+                           group.get());
+  platform::Container* clip = platform::newContainer(cell->group.get(), cellSide, cellSide);
+  clip->anchorX = clip->anchorY = 0;
+  clip->x = clip->y = 0;
+  const double middle = iconHeight(partId);
+  const std::string gender = json::getString(json::getObject(data().playerData, "customization"), "gender");
+  platform::Image* mannequin =
+      platform::newImage(clip, "menu/customization_new/mannequin_" +
+                                   std::string(gender == "female" ? "female" : "male") + ".png");
+  mannequin->alpha = mannequinAlpha;
+  mannequin->x = figureX;
+  mannequin->y = middle;
+  const auto image = avatar_records::iconImage(partId);
+  if (!image) return platform::console::print("Unknown avatar part: " + json::dump(partId));
+  if (const auto sheet = preloadSheets::avatarSheet(data(), *image)) {
+    platform::SheetFrame* icon = platform::newImageRect(clip, sheet, 1, preloadSheets::avatarFrameSize,
+                                                        preloadSheets::avatarFrameSize);
+    icon->x = figureX;
+    icon->y = middle;
+  }
+}
+
+void customization_item_box::makeShopLine() {
+  const auto price = item_records::shopPrice(shopData, item_id).value_or(item_records::ShopPrice{});
+  widget::atTopLeft(platform::newImageRect(group.get(), currencyIcon(price.currency), iconSide, iconSide),
+                    textLeft, lineMiddle - iconSide / 2);
+  detailText = blackText(group.get(), std::to_string(price.price), textLeft + iconSide + 2, lineMiddle, 0);
+  const Json* entry = item_records::catalogEntry(item_id);
+  if (entry != nullptr && json::find(*entry, "Bundle") != nullptr)
+    bundleText = blackText(group.get(), "x" + std::to_string(json::getInt(*entry, "itemQuantity")),
+                           cellInset + cellSide, cellInset + cellSide - 3, 1);
+}
+
+void customization_item_box::makeBagLine() {
+  widget::atTopLeft(platform::newImage(group.get(), "assets/images/gui/icon/other/bag_8x8.png"), textLeft,
+                    lineMiddle - 4);
+  detailText = blackText(group.get(), "x" + std::to_string(item_records::quantity(item_id)), textLeft + 10,
+                         lineMiddle, 0);
+  checkMark = platform::newImage(group.get(), "menu/customization_new/check.png");
+  checkMark->anchorX = 1;
+  checkMark->x = width - checkRight;
+  checkMark->y = height / 2;
+  setChecked(avatar_records::worn(json::getObject(data().playerData, "customization"), partId));
+}
+
+void customization_item_box::setChecked(bool worn) {
+  if (checkMark != nullptr) checkMark->isVisible = worn;
+}
+
+bool customization_item_box::isChecked() const {
+  return checkMark != nullptr && checkMark->isVisible;
+}
+
+customization_item_box* customization_item_box::changeSelection(int index) {
+  customization_item_box* chosen = nullptr;
+  for (customization_item_box* row : live()) {
+    row->selected = row->index == index;
+    if (row->frame) row->frame->setVisibility(row->selected ? 1 : 0, false);
+    if (row->selected) chosen = row;
+  }
+  data().lastBagBox = index;
+  return chosen;
+}
+
+void customization_item_box::remove() {
+  std::erase(live(), this);
+  nameText.reset();
+  detailText.reset();
+  bundleText.reset();
+  cell.reset();
+  frame.reset();
+  back.reset();
+  checkMark = nullptr;
+  if (platform::Group* own = group.get()) own->removeSelf();
+  group = nullptr;
+}
+
+}  // namespace wardrobe
