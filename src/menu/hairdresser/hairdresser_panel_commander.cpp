@@ -26,6 +26,7 @@ constexpr double styleArrowY = 22;
 constexpr double colourArrowY = 40;
 constexpr double priceY = 54;
 constexpr double buyY = 70;
+constexpr double buyWidth = 80;
 constexpr double dotGap = 2;
 constexpr double swatchWidth = 3;
 constexpr const char* hatIcons = "assets/images/gui/icon/button/customization_hat";
@@ -100,7 +101,7 @@ void hairdresser_panel_commander::build(platform::Group& parent) {
     return true;
   });
   platform::Image* currency = platform::newImageRect(own, "assets/images/money/currency_1.png", 7, 7);
-  currency->x = width - arrowInset - 3.5;
+  currency->x = width / 2 + buyWidth / 2 - 3.5;  // the price stands right-aligned over BUY's right end
   currency->y = priceY;
   priceText = pixel_font_box::newTextBox("font_5normal", "", {.textAlign = Align::Right, .layer = own});
   makeButtons();
@@ -128,7 +129,7 @@ void hairdresser_panel_commander::makeButtons() {
   styleRight = arrow(right, styleArrowY, false, [this] { stepStyle(1); });
   colourLeft = arrow(arrowInset, colourArrowY, true, [this] { stepColour(-1); });
   colourRight = arrow(right, colourArrowY, false, [this] { stepColour(1); });
-  buyButton = class_button::create({.width = 80,
+  buyButton = class_button::create({.width = buyWidth,
                                     .height = 22,
                                     .xPosition = width / 2,
                                     .yPosition = buyY,
@@ -261,7 +262,7 @@ void hairdresser_panel_commander::updatePrice() {
   buyBlock = shownPrice == 0 || !payable;
   priceText->setText("<span color={" + std::string(payable ? "0, 0, 0" : "0.7, 0, 0") + "}>" +
                      std::to_string(shownPrice) + "</span>");
-  priceText->setPosition(width - arrowInset - 9, priceY, 1, 0.5);
+  priceText->setPosition(width / 2 + buyWidth / 2 - 9, priceY, 1, 0.5);
   priceText->drawText();
   buyButton->setGrayScale(shownPrice == 0);
 }
