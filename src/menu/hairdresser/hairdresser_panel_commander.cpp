@@ -5,6 +5,7 @@
 
 #include "data/data.h"
 #include "data/item_records.h"
+#include "menu/customization_new/customization_tabs.h"
 #include "menu/hairdresser/hairdresser.h"
 #include "menu/hairdresser/hairdresser_rules.h"
 #include "module/gui/widget.h"
@@ -15,7 +16,6 @@ namespace {
 
 using pixel_font_box::Align;
 
-constexpr double tabHeight = 20;
 constexpr double topButtonSide = 16;
 constexpr double dotsY = 4;
 constexpr double swatchesY = 8;
@@ -67,23 +67,13 @@ void hairdresser_panel_commander::build(platform::Group& parent) {
   panel = class_box::create(
       {.width = width, .height = height, .sheetImageName = "blueBoxSheet", .touchBlocker = true}, own);
   const std::vector<std::string> tabs = hairdresser_rules::tabsOf(gender());
-  tapbar = class_tapbar::create({.categoryList = tabs,
-                                 .callback =
-                                     [this](const std::string& tab) {
-                                       itemCategory = hairdresser_rules::categoryOf(tab);
-                                       setView();
-                                     },
-                                 .buttonChain = "customizationBar",
-                                 .menuType = "customization",
-                                 .iconWidth = 14,
-                                 .iconHeight = 14,
-                                 .tapWidth = 22,
-                                 .tapHeight = tabHeight,
-                                 .touchSound = "tap",
-                                 .initialSelection = tabs.front(),
-                                 .initialAnimation = TapbarAnimation::fromLeft,
-                                 .yPosition = -tabHeight},
-                                *own);
+  tapbar = wardrobe::customizationTabs(
+      tabs, tabs.front(),
+      [this](const std::string& tab) {
+        itemCategory = hairdresser_rules::categoryOf(tab);
+        setView();
+      },
+      *own);
   platform::Container* clip = platform::newContainer(own, previewWidth, previewHeight);
   clip->anchorX = clip->anchorY = 0;
   clip->x = (width - previewWidth) / 2;

@@ -8,6 +8,7 @@
 #include "data/avatar_records.h"
 #include "data/data.h"
 #include "data/item_records.h"
+#include "menu/customization_new/customization_tabs.h"
 #include "module/gui/widget.h"
 
 namespace wardrobe {
@@ -114,19 +115,8 @@ void panel_listing::build(platform::Group& parent) {
   platform::Group* own = platform::newGroup(&parent);
   group = own;
   const std::string first = firstTab();
-  tapbar = class_tapbar::create({.categoryList = listing.tabs,
-                                 .callback = [this](const std::string& tab) { showTab(tab); },
-                                 .buttonChain = "customizationBar",
-                                 .menuType = "customization",
-                                 .iconWidth = 14,
-                                 .iconHeight = 14,
-                                 .tapWidth = 22,
-                                 .tapHeight = tabHeight,
-                                 .touchSound = "tap",
-                                 .initialSelection = first,
-                                 .initialAnimation = TapbarAnimation::fromLeft,
-                                 .yPosition = -tabHeight},
-                                *own);
+  tapbar = customizationTabs(
+      listing.tabs, first, [this](const std::string& tab) { showTab(tab); }, *own);
   listBox = class_box::create({.width = width,
                                .height = height,
                                .sheetImageName = "blueBoxSheet",

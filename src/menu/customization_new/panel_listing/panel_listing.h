@@ -40,7 +40,6 @@ struct Listing {
 
 class panel_listing : public PanelListingOptions {
  public:
-  static constexpr double tabHeight = 20;
   static constexpr double margin = 4;
 
   static std::unique_ptr<panel_listing> create(PanelListingOptions options, platform::Group& parent);
