@@ -1,5 +1,7 @@
 #include "data/mapParts.h"
 
+#include <algorithm>
+
 namespace mapParts {
 namespace {
 
@@ -38,6 +40,12 @@ std::vector<mapPartRecord> at(const Json& catalog, MapId map, int x, int y) {
   for (const Json& id : json::asList(json::getArray(row, std::to_string(x))))
     if (auto part = record(parts, id)) found.push_back(std::move(*part));
   return found;
+}
+
+bool tileHasPartType(const Json& catalog, MapId map, int x, int y, std::string_view type) {
+  const std::vector<mapPartRecord> parts = at(catalog, map, x, y);
+  return std::any_of(parts.begin(), parts.end(),
+                     [type](const mapPartRecord& part) { return part.type == type; });
 }
 
 }  // namespace mapParts

@@ -3,6 +3,7 @@
 // tile, with the stairs' levels and the follower spawn blocks.
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/world_records.h"
@@ -27,5 +28,8 @@ namespace mapParts {
 // record), in listing order; ids without a record, and records without
 // `custom_data`, are skipped.
 std::vector<mapPartRecord> at(const Json& catalog, MapId map, int x, int y);
+// Whether a part of that `custom_data.type` lies under the tile; a map or a
+// tile without an entry has none.
+bool tileHasPartType(const Json& catalog, MapId map, int x, int y, std::string_view type);
 
 }  // namespace mapParts

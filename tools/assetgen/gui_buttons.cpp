@@ -26,6 +26,7 @@ enum class Look { Basic, Hold, Select };
 const std::vector<std::pair<int, int>> greenSizes = {
     {12, 12}, {16, 16}, {22, 22}, {44, 21},  {52, 16},  {60, 14},  {60, 16}, {66, 22},  {80, 22},
     {86, 16}, {86, 21}, {92, 22}, {102, 16}, {114, 30}, {122, 22}, {58, 22}, {114, 22},  // the paid rename
+    {60, 21},                                                                            // the incubators
 };
 
 constexpr Colours greenButton{greenDark, green, greenLight, greenDark};

@@ -49,11 +49,6 @@ std::weak_ptr<inventory>& shownTabletBag() {
 
 }  // namespace
 
-std::function<void(bool preventEsc)>& menu_incubator_select::handleEscape() {
-  static std::function<void(bool)> hook;
-  return hook;
-}
-
 InventoryLayout InventoryLayout::of(double displayWidth, double displayHeight) {
   InventoryLayout layout;
   layout.listHeight = displayHeight - heightLoss;

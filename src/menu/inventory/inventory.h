@@ -9,6 +9,7 @@
 #include <string>
 
 #include "data/screens.h"
+#include "menu/inventory/menu_incubator_select.h"
 #include "menu/inventory/panel_commander/panel_commander.h"
 #include "menu/inventory/panel_funds.h"
 #include "menu/inventory/panel_listing/panel_listing.h"
@@ -67,6 +68,7 @@ class inventory final : public Menu,
   void selectItem(const Json& itemId, long long quantity) override;
   void closeWith(const Json& result) override { remove(false, result); }
   panel_listing* listing() override { return panelListing.get(); }
+  void preventEscape(bool on) override { preventEsc = on; }
 
   // The bag has nothing of the six counted kinds (eggs and special items do not count).
   static bool isEmpty();
@@ -90,9 +92,3 @@ class inventory final : public Menu,
   bool open = false;
   platform::Subscription onKeyEvent;
 };
-
-// The incubator chooser's Escape hook: the open bag stores the flag in its
-// `preventEsc`, so Escape closes the chooser alone while it is open.
-namespace menu_incubator_select {
-std::function<void(bool preventEsc)>& handleEscape();
-}

@@ -7,6 +7,7 @@
 
 #include "app/settings.h"
 #include "data/data.h"
+#include "data/pending_reply.h"
 #include "module/hooks.h"
 #include "module/net/gateway_manager.h"
 #include "module/net/socket_manager.h"
@@ -248,6 +249,9 @@ void resetStuff() {
   // A cut-scene removed below never calls back, so nothing else would free Escape.
   d.inEvolution = false;
   d.afterEvolution.reset();
+  // Replies of the lost link never come.
+  pending_replies::xpUsedSent().finish();
+  pending_replies::craftRequestSent().finish();
   for (size_t i = d.menus.size(); i-- > 0;) {
     if (i >= d.menus.size()) continue;  // a removal took more than itself off the list
     if (const std::shared_ptr<Menu> menu = std::exchange(d.menus[i], nullptr)) menu->resetRemove();

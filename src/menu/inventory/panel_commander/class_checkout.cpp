@@ -122,6 +122,14 @@ void applyPurchase(Purchase& bought) {
     item_records::addBought(bought.shopData, bought.shopId, bought.itemId, bought.units);
 }
 
+// An egg's own record (the list's copy may be older); any other item's owned record.
+Json itemUserDataOf(const Json& entry, const Json* record) {
+  if (isEgg(entry) && record != nullptr)
+    if (const Json* egg = item_records::egg(item_records::field(*record, "inventory_id"))) return *egg;
+  if (const Json* owned = item_records::owned(item_records::field(entry, "item_id"))) return *owned;
+  return record != nullptr ? *record : Json();
+}
+
 // The 1-based place of the first shop entry of the item.
 int shopPosition(const Json& shopData, const Json& itemId) {
   int place = 0;
@@ -265,14 +273,15 @@ void class_checkout::makeButton() {
 
 // ---- showing an item ----
 
-void class_checkout::setView(const Json& entry, const Json*) {
+void class_checkout::setView(const Json& entry, const Json* record) {
   if (item_records::field(entry, "item_id") != itemId) quantity = 1;
   itemId = item_records::field(entry, "item_id");
   itemCatalogData = entry;
   if (inventoryMode == "store_buy") return showBuy();
   if (inventoryMode == "store_sell") return showSell();
   if (trade) return showTrade();
-  setLabel(label, false);
+  itemUserData = itemUserDataOf(entry, record);
+  showUse();
 }
 
 void class_checkout::writeCount() {
@@ -405,6 +414,7 @@ void class_checkout::press() {
   }
   if (inventoryMode == "store_buy") return purchaseItem();
   if (inventoryMode == "store_sell") return sellItem();
+  useItem();
 }
 
 void class_checkout::startWaiting() {
@@ -557,6 +567,8 @@ void class_checkout::remove() {
   releaseStep();
   inventoryReply.reset();
   blocker.reset();
+  useBlocker.reset();
+  useWait.reset();
   countText.reset();
   priceText.reset();
   tradeNotice.reset();

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "data/screens.h"
 #include "menu/inventory/panel_listing/class_itembox.h"
 #include "module/gui/class_box.h"
 #include "module/gui/class_button.h"
@@ -31,6 +32,8 @@ class CheckoutBag {
   // Closes the bag with that result for its callback.
   virtual void closeWith(const Json& result) = 0;
   virtual panel_listing* listing() = 0;
+  // While on, the bag leaves Escape to a popup over it.
+  virtual void preventEscape(bool /*on*/) {}
   const platform::Lifetime& lifetime() const { return life; }
 
  private:
@@ -72,6 +75,8 @@ class class_checkout : public CheckoutOptions {
   void setView(const Json& itemCatalogData, const Json* itemUserData);
   void purchaseItem();
   void sellItem();
+  // The plain bag's action: place, use, open, incubate or hatch the item shown.
+  void useItem();
   // The two quantity buttons' press and release.
   enum class Step { Less, More };
   void pressStep(Step step);
@@ -92,6 +97,7 @@ class class_checkout : public CheckoutOptions {
   int maxBuyQuantity = mostUnits;
   Json itemId{};
   Json itemCatalogData{};
+  Json itemUserData{};  // the owned record shown; for an egg its egg record
   bool greyed = false;
 
   platform::Handle<platform::Group> group;
@@ -107,6 +113,8 @@ class class_checkout : public CheckoutOptions {
   std::unique_ptr<class_button> checkoutButton;
   platform::Sprite* inProgress = nullptr;
   std::unique_ptr<class_touch_blocker> blocker;
+  std::unique_ptr<class_touch_blocker> useBlocker;  // from an item's use until its reply
+  std::weak_ptr<Menu> incubatorSelect;
 
   const platform::Lifetime& lifetime() const { return life; }
 
@@ -134,9 +142,22 @@ class class_checkout : public CheckoutOptions {
   void afterSale(const Json& reply);
   void refreshShown();
   void fetchInventory();
+  // ---- the plain bag's use (class_checkout_use.cpp) ----
+  void showUse();
+  void useFurniture();
+  void useHealStation();
+  void fetchParty();
+  void openSphere();
+  void hatchEgg();
+  void chooseIncubator();
+  void blockUse();
+  void afterSphere(const Json& sphereId, const Json& rewards);
+  void afterHatch(const Json& result);
+  void afterBreed(const Json& result);
 
   std::string label;
   hold_repeat holding;
+  platform::ScopedTimer useWait;
   HandlerToken inventoryReply;
   bool inventoryFetching = false;
   bool open = false;
