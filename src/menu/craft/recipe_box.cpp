@@ -1,0 +1,119 @@
+// A recipe row.
+#include "menu/craft/recipe_box.h"
+
+#include <algorithm>
+
+#include "data/item_records.h"
+#include "module/gui/list_row.h"
+#include "module/pixelFont/pixel_font_box.h"
+#include "module/text_color.h"
+
+namespace {
+
+using pixel_font_box::Align;
+
+// Virtual pixels.
+constexpr double inset = 2;
+constexpr double iconBoxSide = 20;
+constexpr double iconSide = 16;
+constexpr double textLeft = 25;
+constexpr double nameRoom = 28;
+constexpr double bagSide = 8;
+
+}  // namespace
+
+std::optional<int>& recipe_box::lastSelectionIndex() {
+  static std::optional<int> position;
+  return position;
+}
+
+std::function<void(const recipeRecord&)>& recipe_box::setCommanderView() {
+  static std::function<void(const recipeRecord&)> slot;
+  return slot;
+}
+
+std::vector<recipe_box*>& recipe_box::instanceReferenceList() {
+  static std::vector<recipe_box*> rows;
+  return rows;
+}
+
+std::unique_ptr<recipe_box> recipe_box::create(RecipeBoxOptions options, ::scrollView& list) {
+  std::unique_ptr<recipe_box> made(new recipe_box(std::move(options)));
+  made->build(list);
+  instanceReferenceList().push_back(made.get());
+  return made;
+}
+
+recipe_box::~recipe_box() {
+  remove();
+}
+
+void recipe_box::build(::scrollView& list) {
+  platform::Group* own = platform::newGroup(nullptr);
+  group = own;
+  list.insert(*own);
+  own->y = yPosition;
+  back = list_row::makePanel(
+      width, height, "mon_box_sheet", list, [i = index] { changeSelection(i); }, own);
+  frame =
+      class_box::create({.width = width, .height = height, .sheetImageName = "mon_box_selected_sheet"}, own);
+  highlight(false);
+  iconBox = class_box::create({.width = iconBoxSide,
+                               .height = iconBoxSide,
+                               .xPosition = inset,
+                               .yPosition = inset,
+                               .sheetImageName = "whiteBoxSheet"},
+                              own);
+  if (const auto file = item_records::iconFile(actualRecipe.recipe_id)) {
+    platform::Image* icon = platform::newImageRect(iconBox->group.get(), *file, iconSide, iconSide);
+    icon->x = icon->y = iconBoxSide / 2;
+  }
+  nameText = pixel_font_box::newTextBox("font_5normal_outlined",
+                                        json::getString(actualRecipe.toCraftData, "item_name"),
+                                        {.width = width - nameRoom,
+                                         .textAlign = Align::Left,
+                                         .displayedLinesNum = 1,
+                                         .layer = own,
+                                         .literal = true,
+                                         .textCutOff = true,
+                                         .textCutOffText = "..."});
+  nameText->setPosition(textLeft, inset, 0, 0);
+  nameText->drawText();
+  platform::Image* bag =
+      platform::newImageRect(own, "assets/images/gui/icon/other/bag_8x8.png", bagSide, bagSide);
+  bag->anchorX = bag->anchorY = 0;
+  bag->x = textLeft;
+  bag->y = height - inset - bagSide;
+  const long long owned = item_records::quantity(item_records::field(actualRecipe.recipeData, "item_id"));
+  countText = pixel_font_box::newTextBox("font_5normal", inBlack("x" + std::to_string(owned)),
+                                         {.textAlign = Align::Left, .layer = own});
+  countText->setPosition(textLeft + bagSide + inset, height - inset - bagSide / 2, 0, 0.5);
+  countText->drawText();
+}
+
+void recipe_box::changeSelection(std::optional<int> position) {
+  const int wanted = position.value_or(lastSelectionIndex().value_or(1));
+  std::vector<recipe_box*>& rows = instanceReferenceList();
+  for (recipe_box* row : rows) row->highlight(false);
+  const auto found = std::find_if(rows.begin(), rows.end(),
+                                  [wanted](const recipe_box* row) { return row->index == wanted; });
+  if (found == rows.end()) return;
+  lastSelectionIndex() = wanted;
+  (*found)->highlight(true);
+  if (const auto& show = setCommanderView()) show((*found)->actualRecipe);
+}
+
+void recipe_box::highlight(bool on) {
+  if (frame) frame->group->isVisible = on;
+}
+
+void recipe_box::remove() {
+  std::erase(instanceReferenceList(), this);
+  countText.reset();
+  nameText.reset();
+  iconBox.reset();
+  frame.reset();
+  back.reset();
+  if (platform::Group* own = group.get()) own->removeSelf();
+  group = nullptr;
+}
