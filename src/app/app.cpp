@@ -10,6 +10,7 @@
 #include "boot/boot.h"
 #include "data/data.h"
 #include "menu/change_skin_color/change_skin_color.h"
+#include "menu/craft/craft.h"
 #include "menu/customization_new/customization.h"
 #include "menu/first_customization/first_customization.h"
 #include "menu/first_customization/panel_name.h"
@@ -21,6 +22,7 @@
 #include "menu/mon_detail/skill_unlearn_popup.h"
 #include "menu/register/register_slots.h"
 #include "menu/storage/storage.h"
+#include "module/buyItemMenu.h"
 #include "module/follower_swap_box.h"
 #include "module/gui/toolkit_slots.h"
 #include "module/hooks.h"
@@ -202,7 +204,9 @@ void installSessionSlots() {
   evo_screen_slots::install();
   item_popups::install();
   panel_funds::install();
-  inventory::install();  // the shops of script steps and the egg countdowns
+  inventory::install();    // the shops of script steps and the egg countdowns
+  craft::install();        // the crafting bench of script steps
+  buyItemMenu::install();  // the offers of script steps
   id::install();
   // ---- the new player's avatar screen and the name panel ----
   first_customization::install();

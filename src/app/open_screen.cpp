@@ -27,6 +27,7 @@
 #include "menu/mon_detail/panel_right.h"
 #include "menu/mon_detail/skill_unlearn_popup.h"
 #include "menu/pedia/pedia.h"
+#include "module/buyItemMenu.h"
 #include "module/grantPopup.h"
 #include "module/gui/class_touch_blocker.h"
 #include "module/hooks.h"
@@ -300,6 +301,34 @@ void openUnlearn() {
        .onRemove = [] { platform::console::print("--open-screen unlearn: closed"); }});
 }
 
+// ---- crafting and the buy popup ----
+
+// The bench as the script step opens it: the inventory first.
+void openCraft() {
+  const auto& link = client::socket();
+  if (!link) return platform::console::print("--open-screen: no game link");
+  auto reply = std::make_shared<HandlerToken>();
+  *reply = link->functionList().bind("getUserInventory", [reply](Json& message) {
+    data().loadInventoryData(json::getObject(message, "result"));
+    const HandlerToken done = std::move(*reply);
+    script_screens::craft([] { platform::console::print("--open-screen craft: closed"); });
+  });
+  link->send({{"action", "getUserInventory"}, {"space", "user"}, {"inMenu", true}});
+}
+
+// A Super Potion offered for that price; without a currency as the trade shows a stack of 5.
+void openBuy(const Json& currency, const Json& price) {
+  const bool trade = currency.is_null();
+  buyItemMenu::create({.itemId = 2,
+                       .quantity = trade ? Json(item_records::quantity(2)) : Json(1),
+                       .currency = currency,
+                       .price = price,
+                       .tradeQuantity = trade ? std::optional<long long>(5) : std::nullopt,
+                       .onAccept = [] { platform::console::print("--open-screen buy: accepted"); },
+                       .onCancel = [] { platform::console::print("--open-screen buy: cancelled"); },
+                       .onRemove = [] { platform::console::print("--open-screen buy: closed"); }});
+}
+
 struct Opener {
   std::string_view name;
   std::function<void()> open;
@@ -326,8 +355,8 @@ void openSolarium() {
       {.totalDcoin = item_records::balance(item_records::dAroz), .onRemoveCallback = stepHudBack()});
 }
 
-const std::array<Opener, 27>& openers() {
-  static const std::array<Opener, 27> table{{
+const std::array<Opener, 29>& openers() {
+  static const std::array<Opener, 29> table{{
       {"evo", [] { openEvoScreen("stats"); }},
       {"evo:growth", [] { openEvoScreen("growth"); }},
       {"evo:attack", [] { openEvoScreen("attack"); }},
@@ -358,6 +387,9 @@ const std::array<Opener, 27>& openers() {
       // ---- the wardrobe ----
       {"wardrobe", [] { openWardrobe(false); }},
       {"wardrobe:trade", [] { openWardrobe(true); }},
+      // ---- crafting and the buy popup ----
+      {"craft", openCraft},
+      {"buy:trade", [] { openBuy(Json(), 0); }},
   }};
   return table;
 }
@@ -412,8 +444,8 @@ void openEvolution(const Json& uniqueId) {
   client::socket()->functionList().dispatch(push, 0);
 }
 
-const std::array<IdOpener, 8>& idOpeners() {
-  static const std::array<IdOpener, 8> table{{
+const std::array<IdOpener, 11>& idOpeners() {
+  static const std::array<IdOpener, 11> table{{
       {"item-info:", "item-info:<id>", [](const Json& id) { itemInfoPopup::create({.itemId = id}); }},
       {"grant:", "grant:<id>", [](const Json& id) { grantPopup::create({.itemId = id, .quantity = 1}); }},
       {"grant-evo:", "grant-evo:<species>", openGrantedEvo},
@@ -423,6 +455,10 @@ const std::array<IdOpener, 8>& idOpeners() {
       {"evolution:", "evolution:<unique id>", openEvolution},
       {"clothing-shop:", "clothing-shop:<storeId>", openClothingShop},
       {"hairdresser:", "hairdresser:<storeId>", openHairdresser},
+      // ---- the buy popup's offers ----
+      {"buy:Roduv:", "buy:Roduv:<price>", [](const Json& price) { openBuy("Roduv", price); }},
+      {"buy:D-Aroz:", "buy:D-Aroz:<price>", [](const Json& price) { openBuy("D-Aroz", price); }},
+      {"buy:D-Ivuz:", "buy:D-Ivuz:<price>", [](const Json& price) { openBuy("D-Ivuz", price); }},
   }};
   return table;
 }

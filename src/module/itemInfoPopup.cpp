@@ -8,17 +8,6 @@
 #include "module/text_color.h"
 #include "platform/runtime.h"
 
-namespace {
-
-// Virtual pixels.
-constexpr double bagLeft = 4;
-constexpr double bagSize = 8;
-constexpr double countTop = 48;
-constexpr double wearableCountAbove = 26;  // from the bottom of the plain frame's height
-constexpr double countGap = 2;
-
-}  // namespace
-
 std::shared_ptr<itemInfoPopup> itemInfoPopup::create(ItemInfoPopupOptions options) {
   std::shared_ptr<itemInfoPopup> made(new itemInfoPopup(std::move(options)));
   made->build();
@@ -50,14 +39,9 @@ void itemInfoPopup::build() {
 }
 
 void itemInfoPopup::makeBagCount() {
-  const double top = card->wearable ? height - wearableCountAbove : countTop;
-  bagIcon = widget::atTopLeft(platform::newImage(group.get(), "assets/images/gui/icon/other/bag_8x8.png"),
-                              bagLeft, top);
-  countText = pixel_font_box::newTextBox("font_5normal_box",
-                                         inBlack("x" + std::to_string(item_records::quantity(itemId))),
-                                         {.textAlign = pixel_font_box::Align::Left, .layer = group.get()});
-  countText->setPosition(bagLeft + bagSize + countGap, top + bagSize / 2, 0, 0.5);
-  countText->drawText();
+  BagCount made = ::makeBagCount(*card, height, *group, item_records::quantity(itemId));
+  bagIcon = made.icon;
+  countText = std::move(made.text);
 }
 
 void itemInfoPopup::turnSprite(int direction) {

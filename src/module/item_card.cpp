@@ -28,6 +28,11 @@ constexpr int descriptionLines = 3;
 constexpr double avatarTop = 46;
 constexpr double arrowBelow = 26;
 constexpr double arrowAlpha = 0.3;
+constexpr double bagLeft = 4;
+constexpr double bagSize = 8;
+constexpr double countTop = 48;
+constexpr double wearableCountAbove = 26;  // from the bottom of the plain frame's height
+constexpr double countGap = 2;
 
 constexpr std::array<FertilityTexts, 12> fertility{{
     {"EN-US", "Fertility", "How often the Duv can still reproduce."},
@@ -55,6 +60,18 @@ std::string item_card_text::inLanguage(const Json& entry, std::string_view key) 
 
 const FertilityTexts& fertilityTexts(std::string_view language) {
   return language_table::pick(fertility, language);
+}
+
+BagCount makeBagCount(const item_card& card, double plainHeight, platform::Group& group, long long count) {
+  const double top = card.wearable ? plainHeight - wearableCountAbove : countTop;
+  BagCount made;
+  made.icon =
+      widget::atTopLeft(platform::newImage(&group, "assets/images/gui/icon/other/bag_8x8.png"), bagLeft, top);
+  made.text = pixel_font_box::newTextBox("font_5normal_box", inBlack("x" + std::to_string(count)),
+                                         {.textAlign = Align::Left, .layer = &group});
+  made.text->setPosition(bagLeft + bagSize + countGap, top + bagSize / 2, 0, 0.5);
+  made.text->drawText();
+  return made;
 }
 
 std::unique_ptr<item_card> item_card::create(ItemCardOptions options, platform::Group& parent) {

@@ -33,6 +33,16 @@ struct ItemCardOptions {
   double descriptionHeight = 33;
 };
 
+class item_card;
+
+// The bag icon and the count beside it under the card's title, as the item
+// popups show them; `plainHeight` is the frame height a plain item would get.
+struct BagCount {
+  platform::Image* icon = nullptr;  // lives as long as the group it stands in
+  std::unique_ptr<pixel_font_box::TextBox> text;
+};
+BagCount makeBagCount(const item_card& card, double plainHeight, platform::Group& group, long long count);
+
 // The card is the target of its avatar preview's layers.
 class item_card final : public avatar::AvatarLayers, public ItemCardOptions {
  public:
