@@ -58,7 +58,9 @@ const char* usageText() {
          "                           solarium, language, bag, bag:trade, shop:<storeId>,\n"
          "                           exchange:<index>, storage, unlearn, evolution:<unique id>,\n"
          "                           wardrobe, wardrobe:trade, clothing-shop:<storeId>,\n"
-         "                           hairdresser:<storeId>\n"
+         "                           hairdresser:<storeId>,\n"
+         "                           craft, buy:Roduv:<price>, buy:D-Aroz:<price>,\n"
+         "                           buy:D-Ivuz:<price>, buy:trade\n"
          "  --help                   show this text\n";
 }
 

@@ -1,0 +1,144 @@
+// The bag's item use, crafting and the buy popup over the entered fixture
+// world, drawn headless by SDL: the party item popup in the middle of its
+// count-up, the incubator choice, the sphere's rewards, "NOT ALLOWED" on a
+// blocked tile, a recipe short of an ingredient and the buy popup both
+// ways. Saved under <build>/screenshots and checked at chosen pixels.
+#include <filesystem>
+
+#include "data/data.h"
+#include "menu/craft/craft.h"
+#include "menu/inventory/inventory.h"
+#include "menu/inventory/menu_incubator_select.h"
+#include "menu/inventory/panel_commander/popup_reward.h"
+#include "module/buyItemMenu.h"
+#include "module/net/client.h"
+#include "module/net/socket_manager.h"
+#include "module/party_popup/party_popup.h"
+#include "module/pixelFont/call_fonts.h"
+#include "scene/world/actor/actor_registry.h"
+#include "world_shot_fixture.h"
+
+namespace {
+
+class ItemUseShot : public WorldShotScene {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(h.ready());
+    call_fonts::load();
+    enterWorld({.createPlayer = support::createRealPlayer});
+  }
+  void TearDown() override {
+    for (auto& menu : std::vector(data().menus)) menu->resetRemove();
+    WorldShotScene::TearDown();
+  }
+  void shoot(const std::string& name, int frames = 30) {
+    const auto shots = std::filesystem::path(VEXMORA_RESOURCE_DIR).parent_path() / "screenshots";
+    std::filesystem::create_directories(shots);
+    capture(name, frames, "VEXMORA_WORLD_SHOTS", shots);
+  }
+  Rgb at(const platform::DisplayObject& object, double x, double y) const {
+    const platform::Point p = object.localToContent(x, y);
+    return pixel(p.x, p.y);
+  }
+  int count(const platform::DisplayObject& object, double x0, double y0, double x1, double y1,
+            bool (*wanted)(Rgb)) const {
+    int n = 0;
+    for (double x = x0; x < x1; x += 0.5)
+      for (double y = y0; y < y1; y += 0.5) n += wanted(at(object, x, y));
+    return n;
+  }
+  static bool isRed(Rgb c) { return c.r > 150 && c.g < 90 && c.b < 90; }
+  static bool isGreen(Rgb c) { return c.g > 150 && c.r < 90 && c.b < 90; }
+  static void own(long long itemId, long long quantity) {
+    data().userInventory[std::to_string(itemId)] = {
+        {"item_id", itemId}, {"inventory_id", 200 + itemId}, {"quantity", quantity}};
+  }
+  // A reply as the game link would hand it on.
+  static void dispatch(Json message) { client::socket()->functionList().dispatch(message, 0); }
+  static bool isOrange(Rgb c) { return c.r > 200 && c.g > 120 && c.b < 90; }
+};
+
+}  // namespace
+
+TEST_F(ItemUseShot, ThePartyPopupCountsUpAfterAHeal) {
+  Data& d = data();
+  d.playerParty = {{{"unique_id", 620}, {"evo_id", 1}, {"lvl", 4}, {"hp", 100}, {"hp_left", 20}},
+                   {{"unique_id", 621}, {"evo_id", 1}, {"lvl", 7}, {"hp", 100}, {"hp_left", 0}},
+                   {{"unique_id", 622}, {"evo_id", 1}, {"lvl", 9}, {"hp", 100}, {"hp_left", 100}}};
+  own(2, 3);
+  auto popup = party_popup::create({.itemId = 2, .mode = "hp"});
+  popup->monBox[0]->useItem();
+  h.runFrames(3);
+  dispatch({{"action", "consumeHealthItem"}, {"health", {{"hp_left", 43}}}});
+  shoot("party_popup_count_up", 15);
+  EXPECT_GT(popup->monBox[0]->shownHp, 20);
+  EXPECT_LT(popup->monBox[0]->shownHp, 43) << "mid count-up";
+  EXPECT_GT(count(*popup->monBox[0]->group, 5, 48, 12, 50, isOrange), 0) << "the bar is orange below half";
+}
+
+TEST_F(ItemUseShot, TheIncubatorChoiceFitsThreeBoxes) {
+  own(364, 1);
+  own(365, 3);
+  own(366, 1);
+  data().userInventory["364"]["custom_data"] = {
+      {"hatchTime", json::getNumber(data().currentTime, "timestamp") + 600}};
+  Json egg = {{"item_id", 94}, {"inventory_id", 230}, {"custom_data", Json::object()}};
+  auto choice =
+      menu_incubator_select::create({.itemCatalogData = data().itemCatalog["94"], .itemUserData = egg});
+  shoot("incubators");
+  ASSERT_EQ(choice->boxes.size(), 3u);
+  EXPECT_LE(choice->boxes[2].frame->group->x + choice->boxes[2].frame->width, data().displayWidth);
+}
+
+TEST_F(ItemUseShot, TheRewardsOfASphere) {
+  auto popup = popup_reward::create({.rewardList = {{{"item_id", 2}, {"quantity", 2}},
+                                                    {{"item_id", 43}, {"quantity", 5}},
+                                                    {{"item_id", 30}, {"quantity", 1}}}});
+  shoot("rewards");
+  EXPECT_EQ(popup->boxes.size(), 3u);
+}
+
+TEST_F(ItemUseShot, APotionOnABlockedTileIsNotAllowed) {
+  const actor* player = actor_registry::player();
+  ASSERT_NE(player, nullptr);
+  Data& d = data();
+  const std::string map = std::to_string(player->mapId.value_or(0));
+  d.mapParts[map]["coordinates"][std::to_string(player->y)][std::to_string(player->x)] = {861};
+  d.mapParts[map]["parts"]["861"] = {{"custom_data", {{"type", "noItems"}}}};
+  own(2, 3);
+  d.lastBagTab = "all";
+  d.lastBagBox = 1;
+  auto bag = inventory::create({});
+  shoot("not_allowed");
+  const class_checkout& checkout = *bag->panelCommander->itemCheckout;
+  EXPECT_EQ(checkout.checkoutButton->textDisplay->text, "NOT ALLOWED");
+  EXPECT_TRUE(checkout.greyed);
+}
+
+TEST_F(ItemUseShot, ARecipeShortOfAnIngredientShowsItInRed) {
+  own(42, 1);
+  own(30, 1);
+  data().userInventory.erase("43");
+  auto screen = craft::init();
+  shoot("craft_red_count");
+  ASSERT_EQ(screen->commander->ingredients.size(), 2u);
+  EXPECT_GT(count(*screen->commander->ingredients[1].count->getGroup(), 0, 0, 12, 6, isRed), 2);
+}
+
+TEST_F(ItemUseShot, TheBuyPopupAffordableAndShort) {
+  own(17, 150);
+  auto popup = buyItemMenu::create({.itemId = 2, .quantity = 1, .currency = "Roduv", .price = 150});
+  h.runFrames(3);
+  dispatch({{"action", "getUserInventory"},
+            {"result", {{{"item_id", 17}, {"quantity", 150}}, {{"item_id", 2}, {"quantity", 3}}}}});
+  shoot("buy_affordable");
+  ASSERT_TRUE(popup->acceptButton);
+  EXPECT_GT(count(*popup->acceptButton->group, 20, 6, 80, 16, isGreen), 4);
+  popup->remove();
+  auto shortOne = buyItemMenu::create({.itemId = 2, .quantity = 1, .currency = "Roduv", .price = 151});
+  h.runFrames(3);
+  dispatch({{"action", "getUserInventory"}, {"result", {{{"item_id", 17}, {"quantity", 150}}}}});
+  shoot("buy_short");
+  ASSERT_TRUE(shortOne->acceptButton);
+  EXPECT_GT(count(*shortOne->acceptButton->group, 20, 6, 80, 16, isRed), 4);
+}
