@@ -48,7 +48,6 @@ class ItemUseShot : public WorldShotScene {
     return n;
   }
   static bool isRed(Rgb c) { return c.r > 150 && c.g < 90 && c.b < 90; }
-  static bool isGreen(Rgb c) { return c.g > 150 && c.r < 90 && c.b < 90; }
   static void own(long long itemId, long long quantity) {
     data().userInventory[std::to_string(itemId)] = {
         {"item_id", itemId}, {"inventory_id", 200 + itemId}, {"quantity", quantity}};
@@ -125,20 +124,15 @@ TEST_F(ItemUseShot, ARecipeShortOfAnIngredientShowsItInRed) {
   EXPECT_GT(count(*screen->commander->ingredients[1].count->getGroup(), 0, 0, 12, 6, isRed), 2);
 }
 
+// The test server's inventory holds 20 Roduv.
 TEST_F(ItemUseShot, TheBuyPopupAffordableAndShort) {
-  own(17, 150);
-  auto popup = buyItemMenu::create({.itemId = 2, .quantity = 1, .currency = "Roduv", .price = 150});
-  h.runFrames(3);
-  dispatch({{"action", "getUserInventory"},
-            {"result", {{{"item_id", 17}, {"quantity", 150}}, {{"item_id", 2}, {"quantity", 3}}}}});
+  auto popup = buyItemMenu::create({.itemId = 2, .quantity = 1, .currency = "Roduv", .price = 20});
+  ASSERT_TRUE(h.runUntil([&] { return popup->acceptButton != nullptr; }, 120));
   shoot("buy_affordable");
-  ASSERT_TRUE(popup->acceptButton);
-  EXPECT_GT(count(*popup->acceptButton->group, 20, 6, 80, 16, isGreen), 4);
+  EXPECT_EQ(popup->acceptButton->textDisplay->text, "<span color={0,0.84,0}>20 BUY!</span>");
   popup->remove();
-  auto shortOne = buyItemMenu::create({.itemId = 2, .quantity = 1, .currency = "Roduv", .price = 151});
-  h.runFrames(3);
-  dispatch({{"action", "getUserInventory"}, {"result", {{{"item_id", 17}, {"quantity", 150}}}}});
+  auto shortOne = buyItemMenu::create({.itemId = 2, .quantity = 1, .currency = "Roduv", .price = 21});
+  ASSERT_TRUE(h.runUntil([&] { return shortOne->acceptButton != nullptr; }, 120));
   shoot("buy_short");
-  ASSERT_TRUE(shortOne->acceptButton);
   EXPECT_GT(count(*shortOne->acceptButton->group, 20, 6, 80, 16, isRed), 4);
 }
