@@ -13,6 +13,7 @@
 #include "scene/battle/attacks/attacks.h"
 #include "scene/battle/battle_slots.h"
 #include "scene/battle/battle_state.h"
+#include "scene/battle/battle_steps.h"
 #include "scene/battle/battle_sway.h"
 #include "scene/battle/buttons/buttons.h"
 #include "scene/battle/duel_codec.h"
@@ -75,6 +76,7 @@ void removeParts(Screen& screen) {
   battle_slots::Slots& slots = parts();
   battle_screen::Layers& layers = screen.layers;
   if (layers.touchBlocker) layers.touchBlocker->remove();
+  battle_steps::cancelPending();
   hooks::callSlot(slots.attacks.clearEnvironment);
   hooks::callSlot(slots.attacks.stop);
   hooks::callSlot(slots.attacks.remove);
@@ -179,6 +181,7 @@ void install() {
   slots.buttons = []() -> screen_slots::CommandMenu* { return openScreen(); };
   hooks::slots().world.finishBattle = [] { finish(true); };
   battle_panels::install();
+  battle_steps::install();
   buttons::install();
   attacks::install();
 }

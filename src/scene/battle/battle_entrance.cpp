@@ -45,18 +45,6 @@ bool takeSlot(Screen& screen, int position, const std::map<long long, long long>
   return true;
 }
 
-std::unique_ptr<vivo> makeSprite(Screen& screen, std::string_view side) {
-  const Json* user = screen.view.userOfSide(side);
-  platform::Group* group =
-      (side == "player" ? screen.layers.playerEvoGroup : screen.layers.enemyEvoGroup).get();
-  std::unique_ptr<vivo> made = vivo::create({.trainer = std::string(side),
-                                             .num = static_cast<int>(json::getInt(*user, "activeMonIndex")),
-                                             .party = json::getArray(*user, "party")},
-                                            group);
-  hooks::callSlot(battle_slots::slots().attacks.evoSprite, side, made.get());
-  return made;
-}
-
 // Brings a side's evo in: a sprite swapped to the new slot where one stands
 // after both fell, else a new sprite through the portal.
 void bringIn(Screen& screen, std::string_view side, bool bothKo, vivo::Callback entered) {
@@ -149,6 +137,18 @@ void showActiveEvo(std::string_view side) {
   if (platform::Image* image = sprite->image.get()) image->alpha = 1;
   sprite->active = true;
   showPanel(side);
+}
+
+std::unique_ptr<vivo> makeSprite(Screen& screen, std::string_view side) {
+  const Json* user = screen.view.userOfSide(side);
+  platform::Group* group =
+      (side == "player" ? screen.layers.playerEvoGroup : screen.layers.enemyEvoGroup).get();
+  std::unique_ptr<vivo> made = vivo::create({.trainer = std::string(side),
+                                             .num = static_cast<int>(json::getInt(*user, "activeMonIndex")),
+                                             .party = json::getArray(*user, "party")},
+                                            group);
+  hooks::callSlot(battle_slots::slots().attacks.evoSprite, side, made.get());
+  return made;
 }
 
 void makeBars(Screen& screen) {

@@ -82,6 +82,8 @@ struct Steps {
   std::function<void(const Json& emojiNum, const std::string& userName, const Json& userId)> spectatorEmote;
   std::function<void()> spectatorJoin;
   std::function<void(const ResultOptions& options)> openResult;
+  // The catch screen of the caught evo's record; its dismissal calls `onClose`.
+  std::function<void(const Json& evo, std::function<void()> onClose)> openCatch;
 };
 
 struct Slots {

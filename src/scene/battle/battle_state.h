@@ -1,10 +1,12 @@
 #pragma once
 // The state of the one battle screen, shared by the battle module's files:
 // the duel it shows, its layers, sprites, trainer bars and timers.
+#include <deque>
 #include <memory>
 #include <string_view>
 
 #include "platform/timer.h"
+#include "scene/battle/attacks/attacks_animations_special.h"
 #include "scene/battle/battle_screen.h"
 #include "scene/battle/duel_view.h"
 #include "scene/battle/stats/monBar.h"
@@ -44,11 +46,19 @@ class Screen final : public screen_slots::BattleScreen, public screen_slots::Com
   std::unique_ptr<monBar> enemyBar;  // trainers only
   platform::ScopedTimer entranceDelay;
   platform::ScopedTimer preFinishDelay;
+  // The step playing and those that arrived meanwhile, in order.
+  bool stepPlaying = false;
+  std::deque<Json> waitingSteps;
+  platform::ScopedTimer stepDelay;
+  // The sync's full-screen inferno; a new one replaces it.
+  std::shared_ptr<attacks_animations_special::Effect> inferno;
 };
 
 // The open screen, or nullptr.
 Screen* openScreen();
 // The own trainer bar, and the opponent's for a trainer, in the panel groups.
 void makeBars(Screen& screen);
+// A new sprite of a side's active evo, handed to the attack module.
+std::unique_ptr<vivo> makeSprite(Screen& screen, std::string_view side);
 
 }  // namespace battle

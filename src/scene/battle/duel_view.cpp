@@ -37,6 +37,10 @@ const Json* DuelView::activeEvo(const Json& user) {
   return party != nullptr ? duel_codec::atPosition(*party, json::getInt(user, "activeMonIndex")) : nullptr;
 }
 
+Json* DuelView::activeEvo(Json& user) {
+  return const_cast<Json*>(activeEvo(std::as_const(user)));
+}
+
 bool DuelView::isTrainer(const Json& user) {
   const std::string type = json::getString(user, "type");
   return type == "npc" || type == "duelist" || type == "human";

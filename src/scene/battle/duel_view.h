@@ -27,6 +27,7 @@ struct DuelView {
   // The party entry on the field of a participant (`activeMonIndex`, a
   // 1-based slot), or nullptr before the first pick.
   static const Json* activeEvo(const Json& user);
+  static Json* activeEvo(Json& user);
   // "npc", "duelist" and "human" participants are trainers: they have a
   // trainer bar and pick their own first evo; a wild evo ("evo") does not.
   static bool isTrainer(const Json& user);
