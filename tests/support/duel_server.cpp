@@ -1,5 +1,7 @@
 #include "support/duel_server.h"
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "support/link_server.h"
@@ -138,8 +140,11 @@ void DuelHost::install(LinkServer& server, const World& fixture) {
       if (action == "startDuel" && !current.running()) return startDuel(peer, DuelKind::wild);
       const bool scripted = current.running();
       current.observe(message);
-      if (!scripted && reopens(message)) peer.send({{"action", "duelReady"}});
-      if (action == "continueAfterDuel") peer.send({{"action", "duelEnd"}});
+      if (!scripted) answer(peer, message);
+      if (action == "continueAfterDuel") {
+        whole.reset();
+        peer.send({{"action", "duelEnd"}});
+      }
     });
 }
 
@@ -176,7 +181,9 @@ Json DuelHost::duelStart(DuelKind kind) const {
                                       Json::array({opponentEvo(902, 3, 5), opponentEvo(903, 5, 12)}), 0)};
       break;
     case DuelKind::human:
+    case DuelKind::league:
       push["duelType"] = "human";
+      push["duelLeague"] = kind == DuelKind::league;
       push["music"] = "boss";
       push["duelUser"] = {own, participant(1, {{"userId", "44"}, {"name", "Rival"}, {"type", "human"}},
                                            Json::array({opponentEvo(904, 2, 6), opponentEvo(905, 1, 5)}), 0)};
@@ -196,14 +203,38 @@ DuelScript DuelHost::entrance(DuelKind kind) {
 }
 
 void DuelHost::startDuel(Peer& peer, DuelKind kind) {
-  peer.send(duelStart(kind));
-  current = entrance(kind);
+  const Json start = duelStart(kind);
+  peer.send(start);
+  whole.reset();
+  if (playSeed) whole = std::make_unique<DuelGame>(start, world->tableCopy("catalogAttack"), *playSeed);
+  gamePeer = &peer;
+  play(peer, entrance(kind));
+}
+
+void DuelHost::play(Peer& peer, DuelScript script) {
+  current = std::move(script);
   current.start(peer);
+}
+
+void DuelHost::answer(Peer& peer, const Json& message) {
+  if (whole) {
+    for (const Json& push : whole->answer(message)) peer.send(push);
+  } else if (reopens(message)) {
+    peer.send({{"action", "duelReady"}});
+  }
 }
 
 void DuelHost::poll() {
   current.poll();
+  syncCheck();
   entryCheck();
+}
+
+// A sync a second (60 polls) while the host plays the duel itself.
+void DuelHost::syncCheck() {
+  constexpr int pollsPerSync = 60;
+  if (!whole || current.running() || gamePeer == nullptr || !gamePeer->open()) return;
+  if (++polls % pollsPerSync == 0) gamePeer->send(whole->sync());
 }
 
 void DuelHost::entryCheck() {
@@ -216,6 +247,176 @@ void DuelHost::entryCheck() {
     startDuel(*game->lastPeer(), *std::exchange(onEntry, std::nullopt));
     return;
   }
+}
+
+// ---- the whole duel ----
+DuelGame::DuelGame(const Json& duelStart, const Json& attackCatalog, unsigned seed)
+    : users(duelStart["duelUser"]),
+      league(json::getBool(duelStart, "duelLeague")),
+      attacks(attackCatalog),
+      draw(seed) {
+  for (Json& user : users)
+    if (json::getInt(user, "activeMonIndex") == 0) user["activeMonIndex"] = 1;
+}
+
+Json& DuelGame::active(int position) {
+  Json& user = this->user(position);
+  return user["party"][static_cast<size_t>(json::getInt(user, "activeMonIndex") - 1)];
+}
+
+// The first party slot after the active one with HP left, or 0.
+int DuelGame::nextAlive(int position) {
+  const Json& party = user(position)["party"];
+  for (size_t slot = 0; slot < party.size(); ++slot)
+    if (json::getNumber(party[slot], "hp_left") > 0) return static_cast<int>(slot) + 1;
+  return 0;
+}
+
+std::vector<Json> DuelGame::answer(const Json& request) {
+  const std::string action = json::getString(request, "action");
+  const Json data = json::getObject(request, "actionData");
+  if (action == "actionDuel") return command(data);
+  if (action == "onBotSwap") return step(swap(2, nextAlive(2)), true);
+  if (action != "resumeDuel") return {};
+  if (json::getInt(data, "nextIndex") > 0) {
+    user(1)["activeMonIndex"] = json::getInt(data, "nextIndex");
+    user(2)["activeMonIndex"] = nextAlive(2);
+    afterResume.push_back({{"action", "duelReady"}});
+    return {{{"action", "initDuel"},
+             {"initEvos", {user(1)["activeMonIndex"], user(2)["activeMonIndex"]}},
+             {"bothKo", true}}};
+  }
+  if (json::getInt(data, "initIndex") > 0) return {{{"action", "duelReady"}}};
+  if (json::has(request, "actionData") || afterResume.empty()) return {};
+  Json next = std::move(afterResume.front());
+  afterResume.pop_front();
+  return {next};
+}
+
+std::vector<Json> DuelGame::command(const Json& data) {
+  const std::string kind = json::getString(data, "action");
+  const int index = static_cast<int>(json::getInt(data, "index"));
+  if (kind == "attack") {
+    Json own = attack(1, index);
+    const bool goesOn = own["monDefeat"].empty();
+    if (goesOn) {
+      Json foe = attack(2, 1);
+      afterResume.push_back({{"action", "duelAction"}, {"resultTable", foe}});
+      if (foe["monDefeat"].empty()) afterResume.push_back({{"action", "duelReady"}});
+    }
+    return {{{"action", "duelAction"}, {"resultTable", own}}};
+  }
+  if (kind == "swap") return step(swap(1, index), true);
+  if (kind == "capture") {
+    const long long itemId = json::getInt(data, "itemId");
+    const bool caught = std::uniform_int_distribution<int>(0, 99)(draw) < (itemId == 260 ? 70 : 40);
+    Json& inventory = user(1)["inventory"];
+    const std::string key = std::to_string(itemId);
+    if (inventory.contains(key))
+      inventory[key]["quantity"] = std::max<long long>(0, json::getInt(inventory[key], "quantity") - 1);
+    return step({{"action", "capture"},
+                 {"source", 1},
+                 {"target", 2},
+                 {"success", caught},
+                 {"portalTime", 1},
+                 {"newId", 5001},
+                 {"itemId", itemId},
+                 {"inventory", inventory}},
+                !caught);
+  }
+  if (kind == "run") {
+    const bool granted = std::uniform_int_distribution<int>(0, 1)(draw) == 1;
+    return step(
+        {{"action", "run"}, {"source", 1}, {"runSuccess", granted}, {"init", json::getBool(data, "init")}},
+        !granted);
+  }
+  if (kind == "giveup") return step({{"action", "giveup"}, {"source", 1}, {"runSuccess", true}}, false);
+  if (kind == "item")
+    return step({{"action", "item"},
+                 {"source", 1},
+                 {"itemId", json::getInt(data, "itemId")},
+                 {"restore", 10},
+                 {"itemsUsed", json::getInt(user(1), "itemsUsed") + 1}},
+                true);
+  return {};
+}
+
+// A step whose "duelReady" follows the client's resume when the duel goes on.
+std::vector<Json> DuelGame::step(Json result, bool goesOn) {
+  if (goesOn) afterResume.push_back({{"action", "duelReady"}});
+  return {{{"action", "duelAction"}, {"resultTable", std::move(result)}}};
+}
+
+// The active evo at `source` strikes with its attack in that slot.
+Json DuelGame::attack(int source, int slot) {
+  const int target = 3 - source;
+  Json& striker = active(source);
+  const Json pool = json::getArray(striker, "attack_pool");
+  const Json attackId =
+      slot >= 1 && slot <= static_cast<int>(pool.size()) ? pool[static_cast<size_t>(slot - 1)] : Json(1);
+  const Json entry = json::getObject(attacks, std::to_string(json::asInteger(attackId).value_or(1)));
+  const double damage = json::getNumber(entry, "dmg", 10);
+  Json& hit = active(target);
+  hit["hp_left"] = std::max(0.0, json::getNumber(hit, "hp_left") - damage);
+  striker["enLeft"] = std::max(0.0, json::getNumber(striker, "enLeft") - json::getNumber(entry, "en_cost"));
+  Json result = {{"action", "attack"},
+                 {"source", source},
+                 {"target", target},
+                 {"attackId", attackId},
+                 {"animation", json::getString(entry, "animation", "bite")},
+                 {"dmg", damage},
+                 {"hits", 1},
+                 {"monDefeat", Json::object()},
+                 {"user",
+                  {{"1", {{"hp_left", active(1)["hp_left"]}, {"enLeft", active(1)["enLeft"]}}},
+                   {"2", {{"hp_left", active(2)["hp_left"]}, {"enLeft", active(2)["enLeft"]}}}}}};
+  decide(result, target);
+  return result;
+}
+
+// A target at 0 HP falls; with its party out the duel is decided.
+void DuelGame::decide(Json& result, int target) {
+  if (json::getNumber(active(target), "hp_left") > 0) return;
+  result["monDefeat"] = {{std::to_string(target), true}};
+  if (nextAlive(target) > 0) return;
+  result["playerDefeat"] = {{std::to_string(target), true}};
+  result["leveling"] = {{"1", leveling()}};
+  if (league && target == 2) result["duelMoney"] = leagueMoney;
+}
+
+Json DuelGame::swap(int source, int slot) {
+  user(source)["activeMonIndex"] = slot;
+  const Json& incoming = active(source);
+  return {{"action", "swap"},
+          {"source", source},
+          {"index", slot},
+          {std::to_string(source), {{"hp_left", incoming["hp_left"]}, {"enLeft", incoming["enLeft"]}}}};
+}
+
+// The own active evo's growth: the gain, a level when it fills the bar.
+Json DuelGame::leveling() {
+  const Json& evo = active(1);
+  const double need = json::getNumber(evo, "next_lvl", 100);
+  double xp = json::getNumber(evo, "xp") + expGained;
+  long long lvl = json::getInt(evo, "lvl", 1);
+  if (need > 0 && xp >= need) {
+    xp -= need;
+    ++lvl;
+  }
+  return {{std::to_string(json::getInt(user(1), "activeMonIndex")),
+           {{"expGained", expGained}, {"lvl", lvl}, {"xp", xp}}}};
+}
+
+Json DuelGame::sync() {
+  Json data = Json::object();
+  for (int position = 1; position <= static_cast<int>(users.size()); ++position) {
+    Json& evo = active(position);
+    evo["enLeft"] = std::min(100.0, json::getNumber(evo, "enLeft") + energyPerSync);
+    data[std::to_string(position)] = {{"party",
+                                       {{std::to_string(json::getInt(user(position), "activeMonIndex")),
+                                         {{"hp_left", evo["hp_left"]}, {"enLeft", evo["enLeft"]}}}}}};
+  }
+  return {{"action", "duelSync"}, {"data", std::move(data)}, {"inAction", false}};
 }
 
 }  // namespace support

@@ -3,8 +3,11 @@
 // and awaited requests (each with a predicate and a frame limit, and an
 // optional reply), and the host that starts one when the player walks into
 // the wild evo or a program asks for a duel, and ends it with "duelEnd".
+#include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -62,8 +65,45 @@ class DuelScript {
 // top (side effects, `environment`, `sunBoost`, `sunRemove`, ...).
 Json attackAction(int source, int target, const std::string& animation, const Json& extra = Json::object());
 
-// The kinds of duel the host starts: a wild evo, a character, another player.
-enum class DuelKind { wild, npc, human };
+// The kinds of duel the host starts: a wild evo, a character, another
+// player, and another player in a league duel.
+enum class DuelKind { wild, npc, human, league };
+
+// A whole duel the host plays by itself after the entrance: every command
+// answered with its result (damage from the attack catalog, then the foe's
+// first attack), knock-outs at 0 HP, the defeat when a party is out with
+// `leveling` (and `duelMoney` in a league duel), capture and run by a seeded
+// draw, a character's replacement on "onBotSwap", each next step only after
+// the client's "resumeDuel", and a "duelSync" with energy regeneration.
+class DuelGame {
+ public:
+  DuelGame(const Json& duelStart, const Json& attackCatalog, unsigned seed);
+  // The pushes that answer a duel request of the client.
+  std::vector<Json> answer(const Json& request);
+  // The sync of both sides, with the energy regained since the last one.
+  Json sync();
+
+  static constexpr double energyPerSync = 5;
+  static constexpr double expGained = 30;
+  static constexpr double leagueMoney = 100;
+
+ private:
+  Json& user(int position) { return users[static_cast<size_t>(position - 1)]; }
+  Json& active(int position);
+  int nextAlive(int position);
+  std::vector<Json> command(const Json& data);
+  Json attack(int source, int slot);
+  void decide(Json& result, int target);
+  Json swap(int source, int slot);
+  Json leveling();
+  std::vector<Json> step(Json result, bool goesOn);
+
+  Json users;
+  bool league = false;
+  Json attacks;
+  std::mt19937 draw;
+  std::deque<Json> afterResume;  // each bare "resumeDuel" sends the next
+};
 
 // The duels of the fixture world on the game server. "startDuel" (space
 // "evo") starts a wild duel with the fixture's wild evo; "continueAfterDuel"
@@ -87,18 +127,29 @@ class DuelHost {
   void startOnEntry(DuelKind kind) { onEntry = kind; }
   void poll();
 
+  // Outside a script the host plays whole duels (DuelGame) with that seed.
+  void playWholeDuels(unsigned seed = 38) { playSeed = seed; }
+  // A script instead of the whole duel: it starts now on the link.
+  void play(Peer& peer, DuelScript script);
+
   DuelScript& script() { return current; }
   // Every duel request received, in order (also those outside a script).
   const std::vector<Json>& requests() const { return log; }
 
  private:
   void entryCheck();
+  void answer(Peer& peer, const Json& message);
+  void syncCheck();
 
   LinkServer* game = nullptr;
   const World* world = nullptr;
   DuelScript current;
   std::vector<Json> log;
   std::optional<DuelKind> onEntry;
+  std::optional<unsigned> playSeed;
+  std::unique_ptr<DuelGame> whole;
+  Peer* gamePeer = nullptr;
+  int polls = 0;
   std::size_t seen = 0;  // messages of the game server looked at for the entry
   bool entered = false;
 };

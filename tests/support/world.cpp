@@ -484,6 +484,11 @@ Json& World::table(std::string_view name) {
   return tables[std::string(name)];
 }
 
+Json World::tableCopy(std::string_view name) const {
+  const Json* found = json::find(tables, name);
+  return found != nullptr ? *found : Json::object();
+}
+
 Json World::joinReply(const Json& heldVersions, const Json& currentTime) const {
   Json gameData = gameExtras;
   gameData["assetVersions"] = Json::object();

@@ -150,6 +150,8 @@ class World {
   // One stored table ("catalogEvo", "mapList", ...), the other game data
   // (collision maps and tunables), and the player (the join reply's userData).
   Json& table(std::string_view name);
+  // A stored table as it stands; an empty object for a name it does not hold.
+  Json tableCopy(std::string_view name) const;
   Json& extras() { return gameExtras; }
   Json& player() { return userData; }
   const Json& player() const { return userData; }

@@ -50,12 +50,13 @@ std::optional<support::DuelKind> duelKind(const std::string& text) {
   if (text == "wild") return support::DuelKind::wild;
   if (text == "npc") return support::DuelKind::npc;
   if (text == "human") return support::DuelKind::human;
+  if (text == "league") return support::DuelKind::league;
   return std::nullopt;
 }
 
 constexpr const char* usage =
     "usage: vexmora-testserver [--port-base P] [--known-devices] [--follower-spawned] [--seconds N]\n"
-    "                          [--drop-every S] [--duel wild|npc|human]\n"
+    "                          [--drop-every S] [--duel wild|npc|human|league]\n"
     "  --port-base P     gateway P, game server P+1, asset servers P+2 (live) and P+3\n"
     "                    (development), file server P+4, probe listener P+5;\n"
     "                    without it the client's own default ports and free ones\n"
@@ -64,7 +65,9 @@ constexpr const char* usage =
     "  --seconds N       stop after N seconds (default: on SIGINT or SIGTERM)\n"
     "  --drop-every S    close every open game link every S seconds (reconnects)\n"
     "  --duel KIND       once the player is in the world, start a duel against a wild\n"
-    "                    evo, a character or another player (wild, npc or human)\n"
+    "                    evo, a character or another player (wild, npc or human), or\n"
+    "                    another player in a league duel (league); the server plays it\n"
+    "                    through to its end\n"
     "VEXMORA_LINK_KEY and VEXMORA_LINK_IV replace the frame cipher's key and vector.\n";
 
 std::optional<Arguments> parse(const std::vector<std::string>& args) {
@@ -143,7 +146,10 @@ int main(int argc, char** argv) {
       std::move(world));
   if (!servers) return 1;
   servers->followWallTime();
-  if (arguments->duel) servers->duels().startOnEntry(*arguments->duel);
+  if (arguments->duel) {
+    servers->duels().playWholeDuels();
+    servers->duels().startOnEntry(*arguments->duel);
+  }
 
   const std::string caFile = servers->files().certificateFile().string();
   say("client: " + (arguments->portBase ? "--port-base " + std::to_string(*arguments->portBase) + " " : "") +

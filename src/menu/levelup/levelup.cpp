@@ -105,7 +105,8 @@ void levelup::build() {
   Data& d = data();
   d.menus.push_back(shared_from_this());
   const Json duel = json::getObject(d.playerData, "duel");
-  const Json* own = duel_codec::atPosition(json::getArray(duel, "user"), d.playerActorId);
+  const Json users = json::getArray(duel, "user");
+  const Json* own = duel_codec::atPosition(users, d.playerActorId);
   if (playerDefeat == "drawn")
     result = "drawn";
   else if (playerDefeat == std::to_string(d.playerActorId))
@@ -132,12 +133,13 @@ void levelup::build() {
 }
 
 void levelup::makeRows(platform::Group& own) {
-  const Json duel = json::getObject(data().playerData, "duel");
-  const Json* user = duel_codec::atPosition(json::getArray(duel, "user"), data().playerActorId);
+  const Json users = json::getArray(json::getObject(data().playerData, "duel"), "user");
+  const Json* user = duel_codec::atPosition(users, data().playerActorId);
   platform::Group* inPanel = platform::newGroup(&own);
   inPanel->y = data().displayHeight / 2 - panelHeight / 2;
   int slot = 0;
-  for (const Json& evo : json::asList(user != nullptr ? json::getArray(*user, "party") : Json::array())) {
+  const Json party = user != nullptr ? json::getArray(*user, "party") : Json::array();
+  for (const Json& evo : json::asList(party)) {
     ++slot;
     rows[slot] = levelup_rows::mon_box::create({.monIndex = slot,
                                                 .monData = evo,
