@@ -29,14 +29,6 @@ namespace {
 
 using support::DuelKind;
 
-// Just below the fixture's wild evo on map 1, at (4, 3).
-support::World belowTheWildEvo() {
-  support::World world = support::World::standard();
-  world.player()["localization"]["x"] = 4;
-  world.player()["localization"]["y"] = 4;
-  return world;
-}
-
 class DuelPlayback : public testing::Test {
  protected:
   void SetUp() override {
@@ -115,7 +107,7 @@ class DuelPlayback : public testing::Test {
 
   platform::NullAudio audio{[](const std::string&) { return std::optional<double>(20000); }};
   music::Loaded loaded;
-  support::Harness h{{.world = belowTheWildEvo()}};
+  support::Harness h{{.world = support::belowTheWildEvo()}};
   std::optional<support::WorldEntryStandIn> entry;
   std::shared_ptr<support::StandInHud> hud = std::make_shared<support::StandInHud>();
   size_t seen = 0;

@@ -26,14 +26,6 @@
 
 namespace {
 
-// Just below the fixture's wild evo on map 1, at (4, 3).
-support::World belowTheWildEvo() {
-  support::World world = support::World::standard();
-  world.player()["localization"]["x"] = 4;
-  world.player()["localization"]["y"] = 4;
-  return world;
-}
-
 class DuelEndToEnd : public testing::Test {
  protected:
   void SetUp() override {
@@ -104,7 +96,7 @@ class DuelEndToEnd : public testing::Test {
 
   platform::NullAudio audio{[](const std::string&) { return std::optional<double>(20000); }};
   music::Loaded loaded;
-  support::Harness h{{.world = belowTheWildEvo()}};
+  support::Harness h{{.world = support::belowTheWildEvo()}};
   std::optional<support::WorldEntryStandIn> entry;
   std::shared_ptr<support::StandInHud> hud = std::make_shared<support::StandInHud>();
   std::optional<double> coverWhenBuilt;

@@ -148,6 +148,13 @@ void DuelHost::install(LinkServer& server, const World& fixture) {
     });
 }
 
+World belowTheWildEvo() {
+  World world = World::standard();
+  world.player()["localization"]["x"] = 4;
+  world.player()["localization"]["y"] = 4;
+  return world;
+}
+
 Json attackAction(int source, int target, const std::string& animation, const Json& extra) {
   Json result = {{"action", "attack"},         {"source", source}, {"target", target},
                  {"animation", animation},     {"dmg", 10},        {"hits", 1},

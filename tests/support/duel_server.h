@@ -65,6 +65,10 @@ class DuelScript {
 // top (side effects, `environment`, `sunBoost`, `sunRemove`, ...).
 Json attackAction(int source, int target, const std::string& animation, const Json& extra = Json::object());
 
+// The standard fixture world with the player just below the wild evo on
+// map 1, so that one step up walks into it.
+World belowTheWildEvo();
+
 // The kinds of duel the host starts: a wild evo, a character, another
 // player, and another player in a league duel.
 enum class DuelKind { wild, npc, human, league };
