@@ -22,6 +22,8 @@
 #include "menu/mon_detail/skill_unlearn_popup.h"
 #include "menu/register/register_slots.h"
 #include "menu/storage/storage.h"
+#include "menu/trade/trade_info_popup.h"
+#include "menu/vezuzera/vezuzera.h"
 #include "module/buyItemMenu.h"
 #include "module/follower_swap_box.h"
 #include "module/gui/toolkit_slots.h"
@@ -31,6 +33,7 @@
 #include "module/net/gateway_manager.h"
 #include "module/net/server_restart.h"
 #include "module/popups/house_popup.h"
+#include "module/rescueServiceCost.h"
 #include "module/sound/music.h"
 #include "module/textbox/textbox_slots.h"
 #include "platform/console.h"
@@ -217,6 +220,10 @@ void installSessionSlots() {
   storage_module::install();
   skill_unlearn_module::install();
   evolution_module::install();
+  // ---- the tablet, its dialogs and the rescue cost toast ----
+  vezuzera::install();
+  trade_info_popup::install();
+  rescueServiceCost::install();
 }
 
 // ---- the boot; the status box and the gateway link come in through its hooks ----

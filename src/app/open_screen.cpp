@@ -27,6 +27,7 @@
 #include "menu/mon_detail/panel_right.h"
 #include "menu/mon_detail/skill_unlearn_popup.h"
 #include "menu/pedia/pedia.h"
+#include "menu/trade/trade_info_popup.h"
 #include "module/buyItemMenu.h"
 #include "module/grantPopup.h"
 #include "module/gui/class_touch_blocker.h"
@@ -34,9 +35,13 @@
 #include "module/itemInfoPopup.h"
 #include "module/net/client.h"
 #include "module/net/socket_manager.h"
+#include "module/rescuePopup.h"
+#include "module/rescueServiceCost.h"
+#include "module/turnOffPopup.h"
 #include "platform/console.h"
 #include "platform/runtime.h"
 #include "scene/evolution/evolution.h"
+#include "scene/world/hud/hud.h"
 #include "scene/world/screen_slots.h"
 #include "scene/world/script/script_screens.h"
 
@@ -355,8 +360,16 @@ void openSolarium() {
       {.totalDcoin = item_records::balance(item_records::dAroz), .onRemoveCallback = stepHudBack()});
 }
 
-const std::array<Opener, 29>& openers() {
-  static const std::array<Opener, 29> table{{
+// ---- the tablet and its dialogs ----
+
+void openRescue() {
+  rescuePopup::create(
+      {.centerButtonFunction = [] { platform::console::print("--open-screen rescue: confirmed"); },
+       .onCancel = [] { platform::console::print("--open-screen rescue: cancelled"); }});
+}
+
+const std::array<Opener, 34>& openers() {
+  static const std::array<Opener, 34> table{{
       {"evo", [] { openEvoScreen("stats"); }},
       {"evo:growth", [] { openEvoScreen("growth"); }},
       {"evo:attack", [] { openEvoScreen("attack"); }},
@@ -390,6 +403,12 @@ const std::array<Opener, 29>& openers() {
       // ---- crafting and the buy popup ----
       {"craft", openCraft},
       {"buy:trade", [] { openBuy(Json(), 0); }},
+      // ---- the tablet and its dialogs ----
+      {"tablet", [] { hud::callTablet(); }},
+      {"exit", [] { turnOffPopup::create(); }},
+      {"trade-lock", [] { trade_info_popup::create(); }},
+      {"rescue", openRescue},
+      {"cost-toast", rescueServiceCost::create},
   }};
   return table;
 }

@@ -205,6 +205,18 @@ struct ItemParts {
   std::function<void(const TradeInfoOptions&)> tradeInfoPopup;
 };
 
+// ---- the tablet's apps whose screens are built elsewhere (menu/vezuzera) ----
+struct TabletApps {
+  // Opens the screen, which calls onRemoveCallback when it closes; `tablet` is its vezuzeraRef.
+  using Open = std::function<std::shared_ptr<Menu>(Menu& tablet, std::function<void()> onRemoveCallback)>;
+  Open jobs;
+  Open league;
+  Open map;
+  Open customization;  // the wardrobe in bag mode on the clothes
+  Open contacts;
+  Open settings;
+};
+
 struct Slots {
   Toolkit toolkit;
   RegisterScreen registerScreen;
@@ -213,6 +225,7 @@ struct Slots {
   Tick tick;
   EvoPanel evoPanel;
   ItemParts itemParts;
+  TabletApps tabletApps;
 };
 
 Slots& slots();

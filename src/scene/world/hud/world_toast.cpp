@@ -13,8 +13,6 @@ namespace {
 
 constexpr double startY = -24;
 constexpr double restY = 6;
-constexpr double textX = -20;
-constexpr platform::Point iconCentre{-25, 1};
 
 }  // namespace
 
@@ -26,12 +24,16 @@ void world_toast::open(const Look& look) {
   own->x = d.contentWidth / 2;
   own->y = startY;
   own->xScale = own->yScale = d.scaleN;
-  music::playSound(look.sound);
-  if (!look.icon.empty()) platform::newImage(own, std::string(look.icon), iconCentre.x, iconCentre.y);
+  if (!look.sound.empty()) music::playSound(look.sound);
+  if (!look.icon.empty())
+    platform::newImage(own, std::string(look.icon), look.iconCentre.x, look.iconCentre.y);
   toast->text = pixel_font_box::newTextBox(
       "font_5normal_outlined", language_table::pick(look.texts, d.playerLanguage()).text,
-      {.textAlign = pixel_font_box::Align::Left, .letterSpacing = -1, .wordSpacing = 3, .layer = own});
-  toast->text->setPosition(textX, 0, 0, 0.5);
+      {.textAlign = look.textAnchorX > 0 ? pixel_font_box::Align::Center : pixel_font_box::Align::Left,
+       .letterSpacing = -1,
+       .wordSpacing = 3,
+       .layer = own});
+  toast->text->setPosition(look.textX, 0, look.textAnchorX, 0.5);
   toast->text->drawText();
   // The transitions keep the toast alive; they end quietly when its group goes with the screen.
   platform::transition::to(

@@ -19,6 +19,9 @@ class world_toast {
     const Labels& texts;
     std::string_view sound;
     std::string_view icon{};  // none when empty
+    platform::Point iconCentre{-25, 1};
+    double textX = -20;  // where the text's left edge (textAnchorX 0) or centre (0.5) stands
+    double textAnchorX = 0;
   };
   static constexpr double slideMs = 300;
   static constexpr double stayMs = 1500;
