@@ -60,7 +60,8 @@ const char* usageText() {
          "                           wardrobe, wardrobe:trade, clothing-shop:<storeId>,\n"
          "                           hairdresser:<storeId>,\n"
          "                           craft, buy:Roduv:<price>, buy:D-Aroz:<price>,\n"
-         "                           buy:D-Ivuz:<price>, buy:trade\n"
+         "                           buy:D-Ivuz:<price>, buy:trade,\n"
+         "                           tablet, exit, trade-lock, rescue, cost-toast\n"
          "  --help                   show this text\n";
 }
 
