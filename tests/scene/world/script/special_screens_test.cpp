@@ -237,6 +237,7 @@ TEST_F(ScreenSteps, TheNamePanelSendsTheNewNameAndAnEmptyBranchAnswersWithoutOne
 TEST_F(ScreenSteps, WithoutItsScreenEachKindSaysSoAndAnswersOnce) {
   script_screens::resetSlots();                        // the evo screens fill theirs with the session
   screen_slots::slots().screens.newStorage = nullptr;  // and so does the storage
+  hudSlots().openTablet = nullptr;                     // and the tablet
   const struct {
     Json step;
     const char* line;
