@@ -8,6 +8,7 @@
 #include "app/settings.h"
 #include "support/evo_scripts.h"
 #include "support/item_scripts.h"
+#include "support/item_use_server.h"
 #include "support/new_player_server.h"
 #include "support/pedia_server.h"
 #include "support/shop_fixture.h"
@@ -62,6 +63,10 @@ std::unique_ptr<TestServers> TestServers::start(TestServerOptions options, World
   addStorageCases(servers->fixture);
   servers->storageState->stored = storedEvos();
   installStorageServer(*servers->gameServer, servers->serverParty, servers->storageState);
+  // ---- item uses and crafting ----
+  installItemUseServer(*servers->gameServer, servers->serverParty, servers->serverInventory,
+                       servers->fixture.table("catalogItem"),
+                       [self = servers.get()] { return json::getNumber(self->currentTime(), "timestamp"); });
   servers->installAssets(*servers->assetLiveServer);
   servers->installAssets(*servers->assetDevServer);
   servers->installFiles();

@@ -88,6 +88,58 @@ bool spendUnit(const Use& use) {
   return false;
 }
 
+void applyHealth(const Use& use, const Json& reply) {
+  const Json* health = json::find(reply, "health");
+  if (health == nullptr || !health->is_object()) return;
+  const Json& newHp = item_records::field(*health, "hp_left");
+  Json* evo = partyEvo(use.uniqueId);
+  const double oldHp = evo != nullptr ? json::getNumber(*evo, "hp_left") : 0;
+  if (evo != nullptr) (*evo)["hp_left"] = newHp;
+  if (const auto& hud = data().headUpDisplay) hud->updateSummonIcon();
+  const bool last = spendUnit(use);
+  sound_service::playSound("hpUp");
+  if (party_popup_box* card = use.card.get()) {
+    if (last && card->popupRef != nullptr) card->popupRef->isEmpty = true;
+    card->afterHealth(oldHp, json::asNumber(newHp).value_or(0));
+  }
+}
+
+void applyBoost(const Use& use, const Json& reply) {
+  const Json& time = item_records::field(reply, "time");
+  if (json::asNumber(time).value_or(0) == 0) return;
+  if (party_popup_box* card = use.card.get()) card->afterBoost(time);
+  const bool last = spendUnit(use);
+  sound_service::playSound("hpUp");
+  if (Json* evo = partyEvo(use.uniqueId)) (*evo)["xp_boost"] = time;
+  if (party_popup_box* card = use.card.get(); last && card != nullptr && card->popupRef != nullptr)
+    card->popupRef->remove();
+}
+
+// Sends one unit's use; the reply ends the wait and goes to `apply`, also
+// after the card has gone.
+void sendUse(party_popup_box& card, const std::string& action, HandlerToken& handler, PendingReply& pending,
+             void (*apply)(const Use&, const Json&)) {
+  const auto& link = client::socket();
+  const Json* record = item_records::owned(card.itemId);
+  if (!link || record == nullptr) return;
+  const Use use{.itemId = card.itemId,
+                .uniqueId = item_records::field(card.monData, "unique_id"),
+                .setCommanderView = card.setCommanderView,
+                .setInventoryView = card.setInventoryView,
+                .bag = card.inventoryRef,
+                .card = &card};
+  pending.start();
+  handler = link->functionList().bind(action, [use, apply, &pending](Json& reply) {
+    pending.finish();
+    apply(use, reply);
+  });
+  link->send({{"action", action},
+              {"space", "user"},
+              {"unique_id", use.uniqueId},
+              {"item_id", card.itemId},
+              {"inventoryId", item_records::field(*record, "inventory_id")}});
+}
+
 }  // namespace
 
 bool party_popup_box::healthPending() {
@@ -245,37 +297,7 @@ void party_popup_box::useItem() {
 }
 
 void party_popup_box::sendHealth() {
-  const auto& link = client::socket();
-  if (!link) return;
-  const Json* record = item_records::owned(itemId);
-  const Use use{.itemId = itemId,
-                .uniqueId = item_records::field(monData, "unique_id"),
-                .setCommanderView = setCommanderView,
-                .setInventoryView = setInventoryView,
-                .bag = inventoryRef,
-                .card = this};
-  healthSent().start();
-  healthHandler() = link->functionList().bind("consumeHealthItem", [use](Json& reply) {
-    healthSent().finish();
-    const Json* health = json::find(reply, "health");
-    if (health == nullptr || !health->is_object()) return;
-    const Json& newHp = item_records::field(*health, "hp_left");
-    Json* evo = partyEvo(use.uniqueId);
-    const double oldHp = evo != nullptr ? json::getNumber(*evo, "hp_left") : 0;
-    if (evo != nullptr) (*evo)["hp_left"] = newHp;
-    if (const auto& hud = data().headUpDisplay) hud->updateSummonIcon();
-    const bool last = spendUnit(use);
-    sound_service::playSound("hpUp");
-    if (party_popup_box* card = use.card.get()) {
-      if (last && card->popupRef != nullptr) card->popupRef->isEmpty = true;
-      card->afterHealth(oldHp, json::asNumber(newHp).value_or(0));
-    }
-  });
-  link->send({{"action", "consumeHealthItem"},
-              {"space", "user"},
-              {"unique_id", item_records::field(monData, "unique_id")},
-              {"item_id", itemId},
-              {"inventoryId", item_records::field(*record, "inventory_id")}});
+  sendUse(*this, "consumeHealthItem", healthHandler(), healthSent(), applyHealth);
 }
 
 void party_popup_box::afterHealth(double oldHp, double newHp) {
@@ -297,32 +319,7 @@ void party_popup_box::afterHealth(double oldHp, double newHp) {
 }
 
 void party_popup_box::sendBoost() {
-  const auto& link = client::socket();
-  if (!link) return;
-  const Json* record = item_records::owned(itemId);
-  const Use use{.itemId = itemId,
-                .uniqueId = item_records::field(monData, "unique_id"),
-                .setCommanderView = setCommanderView,
-                .setInventoryView = setInventoryView,
-                .bag = inventoryRef,
-                .card = this};
-  pending_replies::xpUsedSent().start();
-  boostHandler() = link->functionList().bind("consumeXpBoostItem", [use](Json& reply) {
-    pending_replies::xpUsedSent().finish();
-    const Json& time = item_records::field(reply, "time");
-    if (json::asNumber(time).value_or(0) == 0) return;
-    if (party_popup_box* card = use.card.get()) card->afterBoost(time);
-    const bool last = spendUnit(use);
-    sound_service::playSound("hpUp");
-    if (Json* evo = partyEvo(use.uniqueId)) (*evo)["xp_boost"] = time;
-    if (party_popup_box* card = use.card.get(); last && card != nullptr && card->popupRef != nullptr)
-      card->popupRef->remove();
-  });
-  link->send({{"action", "consumeXpBoostItem"},
-              {"space", "user"},
-              {"unique_id", item_records::field(monData, "unique_id")},
-              {"item_id", itemId},
-              {"inventoryId", item_records::field(*record, "inventory_id")}});
+  sendUse(*this, "consumeXpBoostItem", boostHandler(), pending_replies::xpUsedSent(), applyBoost);
 }
 
 void party_popup_box::afterBoost(const Json& time) {

@@ -51,6 +51,9 @@ class party_popup_box : public PartyPopupBoxOptions {
   void showHealth(double hpLeft);
   void showBoost(bool on);
   void highlight(bool on);
+  // The card's part of a reply: the count-up to the new HP, or the boost badge.
+  void afterHealth(double oldHp, double newHp);
+  void afterBoost(const Json& time);
   void remove();
 
   // A health request waits for its reply: no second one goes out meanwhile.
@@ -77,8 +80,6 @@ class party_popup_box : public PartyPopupBoxOptions {
   bool touch(const platform::TouchEvent& event);
   void sendHealth();
   void sendBoost();
-  void afterHealth(double oldHp, double newHp);
-  void afterBoost(const Json& time);
 
   platform::ScopedTimer countUp;
   platform::Lifetime life;

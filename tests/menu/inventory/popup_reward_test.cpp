@@ -41,8 +41,9 @@ TEST_F(PopupReward, TheSeventhRewardStandsInASecondRow) {
       << "alone in its row, it stands in the middle";
 }
 
-TEST_F(PopupReward, AnItemWithoutABundledIconShowsItsDownloadedOne) {
-  EXPECT_EQ(popup_reward::iconPath(2), (documents.path() / "world/item/2.png").string());
+TEST_F(PopupReward, ABundledIconWinsAndAnItemWithoutOneShowsItsDownloadedOne) {
+  EXPECT_EQ(popup_reward::iconPath(2), "assets/images/gui/icon/item/2.png");
+  EXPECT_EQ(popup_reward::iconPath(21), (documents.path() / "world/item/21.png").string());
 }
 
 TEST_F(PopupReward, ATouchOnTheBackdropClosesIt) {
