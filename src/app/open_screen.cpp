@@ -22,6 +22,7 @@
 #include "menu/first_customization/language_popup.h"
 #include "menu/id/id.h"
 #include "menu/inventory/inventory.h"
+#include "menu/mon_detail/attack_detail.h"
 #include "menu/mon_detail/mon_detail.h"
 #include "menu/mon_detail/mon_detail_text.h"
 #include "menu/mon_detail/panel_right.h"
@@ -463,8 +464,15 @@ void openEvolution(const Json& uniqueId) {
   client::socket()->functionList().dispatch(push, 0);
 }
 
-const std::array<IdOpener, 11>& idOpeners() {
-  static const std::array<IdOpener, 11> table{{
+// That attack's preview for party evo 1, as its row opens it; the open menus keep it.
+void openAttackPreview(const Json& attackId) {
+  const std::vector<const Json*> party = json::listed(data().playerParty);
+  if (party.empty()) return platform::console::print("--open-screen preview: the party is empty");
+  attack_detail::create(centredOnDisplay({.attackId = attackId, .monData = *party.front()}));
+}
+
+const std::array<IdOpener, 12>& idOpeners() {
+  static const std::array<IdOpener, 12> table{{
       {"item-info:", "item-info:<id>", [](const Json& id) { itemInfoPopup::create({.itemId = id}); }},
       {"grant:", "grant:<id>", [](const Json& id) { grantPopup::create({.itemId = id, .quantity = 1}); }},
       {"grant-evo:", "grant-evo:<species>", openGrantedEvo},
@@ -478,6 +486,7 @@ const std::array<IdOpener, 11>& idOpeners() {
       {"buy:Roduv:", "buy:Roduv:<price>", [](const Json& price) { openBuy("Roduv", price); }},
       {"buy:D-Aroz:", "buy:D-Aroz:<price>", [](const Json& price) { openBuy("D-Aroz", price); }},
       {"buy:D-Ivuz:", "buy:D-Ivuz:<price>", [](const Json& price) { openBuy("D-Ivuz", price); }},
+      {"preview:", "preview:<attack id>", openAttackPreview},
   }};
   return table;
 }

@@ -61,7 +61,8 @@ const char* usageText() {
          "                           hairdresser:<storeId>,\n"
          "                           craft, buy:Roduv:<price>, buy:D-Aroz:<price>,\n"
          "                           buy:D-Ivuz:<price>, buy:trade,\n"
-         "                           tablet, exit, trade-lock, rescue, cost-toast\n"
+         "                           tablet, exit, trade-lock, rescue, cost-toast,\n"
+         "                           preview:<attack id>\n"
          "  --help                   show this text\n";
 }
 

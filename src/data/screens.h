@@ -17,6 +17,8 @@ class Menu {
   // unless closing would act on the gone session (open the next popup of a
   // chain, answer a script).
   virtual void resetRemove() { remove(); }
+  // Hidden while a preview stands in front of it (true), shown again after.
+  virtual void setHidden(bool /*hidden*/) {}
 };
 
 // The status box on screen, kept in `infoBox` of the record. `remove` clears

@@ -166,8 +166,6 @@ struct EvoPanel {
   std::function<void()> openFertilityInfo;
   // `storage` of the storage screen's cell module (MonBoxStorage): {party, storage}, each by store_index.
   std::function<Json()> monBoxStorage;
-  // Closes the open attack preview of every attack row.
-  std::function<void()> closeAttackPreviews;
   // `new` of skill_unlearn_popup: the confirmation, listed on `menus`.
   std::function<std::shared_ptr<Menu>(const SkillUnlearnOptions& options)> newSkillUnlearnPopup;
   // `init` of evolution: the cut-scene from the old species to the new one.

@@ -230,6 +230,7 @@ void TestServers::installGame() {
   shopDesk.install(game, fixture, serverInventory);  // purchases, exchanges and sales
   installWardrobeDesk(game, fixture);                // equips and unequips
   installGrowth();
+  installAttackOrder();
 }
 
 // The party in its order; a reorder moves one evo, and the follower is named by its position.
@@ -329,6 +330,25 @@ std::optional<Json> evolved(const Json& evo, const Json& catalog) {
 }
 
 }  // namespace
+
+// An attack of a party evo moves to another place of its list, the ones between shifting.
+void TestServers::installAttackOrder() {
+  gameServer->on("updateEvoMoveIndex", [this](Peer&, const Json& message) {
+    Json* evo = partyEvo(serverParty, message);
+    Json* pool = evo != nullptr && evo->contains("attack_pool") ? &(*evo)["attack_pool"] : nullptr;
+    if (pool == nullptr || !pool->is_array()) return;
+    const long long from = json::getInt(message, "index_1");
+    const long long to = json::getInt(message, "index_2");
+    const auto count = static_cast<long long>(pool->size());
+    if (from < 1 || from > count || to < 1 || to > count) return;
+    const auto first = pool->begin() + (from - 1);
+    const auto target = pool->begin() + (to - 1);
+    if (from < to)
+      std::rotate(first, first + 1, target + 1);
+    else
+      std::rotate(target, first, first + 1);
+  });
+}
 
 void TestServers::installGrowth() {
   auto& game = *gameServer;

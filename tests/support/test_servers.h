@@ -90,7 +90,7 @@ class TestServers {
   // The friends whose houses "uGetFriendHouses" answers.
   static Json friendHouses();
 
-  // ---- the party the game server keeps ("getUserParty", "userUpdateEvoIndexParty") ----
+  // ---- the party the game server keeps ("getUserParty", "userUpdateEvoIndexParty", "updateEvoMoveIndex") ----
   const Json& party() const { return serverParty; }
   // The "uUpdateFollowerId" answers carry the party as `partyRes` from now on.
   void answerFollowerWithParty(bool on) { followerWithParty = on; }
@@ -127,6 +127,7 @@ class TestServers {
   void installInventory();
   void answerDelayedInventory();
   void installGrowth();
+  void installAttackOrder();
   void remember(const std::string& deviceId, std::string_view serverId);
 
   TestServerOptions options;

@@ -321,7 +321,25 @@ void addAttackAnimations(World& world) {
     world.table("catalogAttack")[key(id)]["animation"] = animation;
 }
 
+// ---- attack preview ----
+// The preview's mock foe, species 18 with its own pictures; an attack of
+// three hits and one that hoards.
+void addAttackPreviewCases(World& world) {
+  world.addEvo(18, "Sproutle", {1});
+  world.addAttack(900, "Flurry", 20).addAttack(901, "Stockpile", 25);
+  Json& attacks = world.table("catalogAttack");
+  attacks["900"]["effect_data"] = {{"multihit", 3}};
+  attacks["900"]["animation"] = "pecking";
+  attacks["901"]["effect_data"] = {{"hoard", 1}};
+  attacks["901"]["animation"] = "devour";
+}
+
 }  // namespace
+
+World& World::withSixAttacks() {
+  userData["partyRes"][0]["attack_pool"] = {1, 900, 7, 901, 16, 2};
+  return *this;
+}
 
 const std::vector<std::string>& World::storedTables() {
   static const std::vector<std::string> names = {
@@ -379,6 +397,7 @@ World World::standard() {
       {"quest_id", 1}, {"quest_name", localized("First steps")}, {"states", {1}}};
   addBattleMenuCases(world);
   addAttackAnimations(world);
+  addAttackPreviewCases(world);
   addStandardMaps(world);
   addBreedingCases(world);
   addGrowthCases(world);

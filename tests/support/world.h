@@ -139,6 +139,10 @@ class World {
   // 44) and its follower, a chair of that player's on map 1, and the second
   // player "Alice" (user 45).
   Json startupEnterMap(const Json& serverClock) const;
+  // ---- the attack view and preview ----
+  // Party evo 1 knows six attacks: 1, 900 (a numeric multihit), 7 (multihit
+  // "hoard"), 901 (a hoard), 16 (an animation without choreography) and 2.
+  World& withSixAttacks();
   // ---- pedia and ID cards ----
   // The "getIdData" result of a user: the player's own card, the second
   // player's (user 45, "Alice") and, for anyone else, a bare one.

@@ -155,8 +155,8 @@ Canvas cross() {
 }
 
 bool generateBattleVivoImages(Output& out) {
-  // The fixture's species 101 to 105 and the variant 201.
-  for (const int spriteId : {101, 102, 103, 104, 105, 201}) {
+  // The fixture's species 101 to 105, the variant 201 and the attack preview's foe 118.
+  for (const int spriteId : {101, 102, 103, 104, 105, 201, 118}) {
     const std::string stem = "assets/images/mon/" + std::to_string(spriteId);
     if (!out.writePng(stem + "_f.png", evo(spriteId, true)) ||
         !out.writePng(stem + "_b.png", evo(spriteId, false)))

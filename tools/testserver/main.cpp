@@ -34,6 +34,8 @@ struct Arguments {
   std::optional<long long> seconds;
   std::optional<long long> dropEvery;     // seconds between closing every game link
   std::optional<support::DuelKind> duel;  // pushed once the player is in the world
+  std::optional<long long> hour;          // a fixed server clock at that hour
+  bool sixAttacks = false;
 };
 
 std::optional<long long> number(const std::string& text) {
@@ -56,7 +58,8 @@ std::optional<support::DuelKind> duelKind(const std::string& text) {
 
 constexpr const char* usage =
     "usage: vexmora-testserver [--port-base P] [--known-devices] [--follower-spawned] [--seconds N]\n"
-    "                          [--drop-every S] [--duel wild|npc|human|league]\n"
+    "                          [--drop-every S] [--duel wild|npc|human|league] [--hour H]\n"
+    "                          [--six-attacks]\n"
     "  --port-base P     gateway P, game server P+1, asset servers P+2 (live) and P+3\n"
     "                    (development), file server P+4, probe listener P+5;\n"
     "                    without it the client's own default ports and free ones\n"
@@ -68,6 +71,9 @@ constexpr const char* usage =
     "                    evo, a character or another player (wild, npc or human), or\n"
     "                    another player in a league duel (league); the server plays it\n"
     "                    through to its end\n"
+    "  --hour H          the server clock stands at hour H (0 to 23) of 2026-01-01 UTC\n"
+    "                    instead of following the wall time (night from 20 to 5)\n"
+    "  --six-attacks     party evo 1 knows six attacks (the attack view's separator)\n"
     "VEXMORA_LINK_KEY and VEXMORA_LINK_IV replace the frame cipher's key and vector.\n";
 
 std::optional<Arguments> parse(const std::vector<std::string>& args) {
@@ -89,6 +95,11 @@ std::optional<Arguments> parse(const std::vector<std::string>& args) {
     } else if (arg == "--duel" && hasValue) {
       parsed.duel = duelKind(args[++i]);
       if (!parsed.duel) return std::nullopt;
+    } else if (arg == "--hour" && hasValue) {
+      parsed.hour = number(args[++i]);
+      if (!parsed.hour || *parsed.hour > 23) return std::nullopt;
+    } else if (arg == "--six-attacks") {
+      parsed.sixAttacks = true;
     } else if (arg == "--drop-every" && hasValue) {
       parsed.dropEvery = number(args[++i]);
       if (!parsed.dropEvery || *parsed.dropEvery < 1) return std::nullopt;
@@ -138,6 +149,7 @@ int main(int argc, char** argv) {
   }
   support::World world = support::World::standard();
   if (arguments->followerSpawned) world.player()["misc"]["follower_spawned"] = true;
+  if (arguments->sixAttacks) world.withSixAttacks();
   auto servers = support::TestServers::start(
       {.ports = arguments->portBase ? support::ServerPorts::fromBase(*arguments->portBase)
                                     : support::ServerPorts::clientDefaults(),
@@ -145,7 +157,11 @@ int main(int argc, char** argv) {
        .log = [](std::string_view line) { say(std::string(line)); }},
       std::move(world));
   if (!servers) return 1;
-  servers->followWallTime();
+  constexpr long long newYear = 1767225600;  // 2026-01-01 00:00 UTC
+  if (arguments->hour)
+    servers->setServerTime(newYear + *arguments->hour * 3600);
+  else
+    servers->followWallTime();
   if (arguments->duel) {
     servers->duels().playWholeDuels();
     servers->duels().startOnEntry(*arguments->duel);

@@ -214,6 +214,11 @@ bool mon_detail::key(const platform::KeyEvent& event) {
   return true;
 }
 
+void mon_detail::setHidden(bool hidden) {
+  if (platform::Group* own = group.get()) own->isVisible = !hidden;
+  if (backdrop && backdrop->group) backdrop->group->isVisible = !hidden;
+}
+
 void mon_detail::remove() {
   if (!open) return;
   open = false;

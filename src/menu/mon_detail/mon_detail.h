@@ -79,6 +79,7 @@ class mon_detail final : public Menu, public std::enable_shared_from_this<mon_de
   void changeView(const std::string& view, const Json* record = nullptr, std::optional<int> position = {});
   // Closes the screen; nothing on a closed one.
   void remove() override;
+  void setHidden(bool hidden) override;
   bool isOpen() const { return open; }
 
   std::unique_ptr<panel_right> panelRight;

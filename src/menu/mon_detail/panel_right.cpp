@@ -1,10 +1,10 @@
 #include "menu/mon_detail/panel_right.h"
 
 #include "data/data.h"
+#include "menu/mon_detail/attack_view.h"
 #include "menu/mon_detail/growth_view.h"
 #include "menu/mon_detail/stats_view.h"
 #include "module/gui/widget.h"
-#include "module/hooks.h"
 
 bool panel_right::preventEsc = false;
 panel_right* panel_right::current = nullptr;
@@ -78,14 +78,13 @@ void panel_right::openView(const std::string& name) {
   }
   data().monDetailXpIconTime = nullptr;
   currentView = name == "growth" || name == "attack" ? name : "stats";
-  // The attack view comes with its own screen's parts.
   if (currentView == "stats") view = stats_view::setView(*this);
   if (currentView == "growth") view = growth_view::setView(*this);
+  if (currentView == "attack") view = attack_view::setView(*this);
 }
 
 void panel_right::clearView() {
   if (!view) return;
-  if (currentView == "attack") hooks::call(hooks::slots().evoPanel.closeAttackPreviews, "the attack preview");
   std::unique_ptr<PanelView> shown = std::move(view);
   shown->remove();
 }
