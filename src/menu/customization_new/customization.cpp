@@ -6,6 +6,7 @@
 #include "data/data.h"
 #include "data/item_records.h"
 #include "module/gui/widget.h"
+#include "module/hooks.h"
 #include "platform/console.h"
 #include "platform/runtime.h"
 #include "scene/world/script/script_screens.h"
@@ -50,6 +51,10 @@ void customization::install() {
             .shopData = std::move(options.shopData),
             .shopId = std::move(options.shopId),
             .onRemoveCallback = std::move(options.onRemoveCallback)});
+  };
+  // The tablet's STYLE app: the own wardrobe on the clothes.
+  hooks::slots().tabletApps.customization = [](Menu&, std::function<void()> onRemoveCallback) {
+    return std::shared_ptr<Menu>(create({.onRemoveCallback = std::move(onRemoveCallback)}));
   };
 }
 

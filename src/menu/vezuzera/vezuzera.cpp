@@ -145,13 +145,10 @@ void vezuzera::build(bool preventTouch) {
   backdrop = class_touch_blocker::create({.background = "black",
                                           .width = d.displayWidth,
                                           .height = d.displayHeight,
-                                          .xPosition = d.displayMinX,
-                                          .yPosition = d.displayMinY,
                                           .touchCallback = [this] { remove(); }},
                                          own);
   face = platform::newGroup(own);
-  face->x = d.displayMinX + d.displayWidth - deviceWidth;
-  face->y = d.displayMinY;
+  face->x = d.displayWidth - deviceWidth;  // the screen's top right corner
   device = platform::newImage(face.get(), "assets/images/tablet/vezuzera-big.png", 0, 0);
   device->anchorX = device->anchorY = 0;
   device->addTouchListener([](const platform::TouchEvent&) { return true; });
@@ -161,11 +158,7 @@ void vezuzera::build(bool preventTouch) {
   lendMoneyTexts();
   makeApps();
   if (preventTouch)
-    touchCover = class_touch_blocker::create({.width = d.displayWidth,
-                                              .height = d.displayHeight,
-                                              .xPosition = d.displayMinX,
-                                              .yPosition = d.displayMinY},
-                                             own);
+    touchCover = class_touch_blocker::create({.width = d.displayWidth, .height = d.displayHeight}, own);
   attachKeys();
 }
 
@@ -174,8 +167,6 @@ void vezuzera::makeCorner() {
   settingsButton =
       class_button::create({.width = 22,
                             .height = 22,
-                            .xPosition = d.displayMinX,
-                            .yPosition = d.displayMinY,
                             .imageBackPath = "assets/images/gui/button/green_22x22",
                             .pushable = true,
                             .imageIconPath = "assets/images/gui/icon/button/settings_14x14",
@@ -190,8 +181,7 @@ void vezuzera::makeCorner() {
   exitButton = class_button::create(
       {.width = 16,
        .height = 16,
-       .xPosition = d.displayMinX,
-       .yPosition = d.displayMinY + 22,
+       .yPosition = 22,
        .imageBackPath = "assets/images/gui/button/green_16x16",
        .pushable = true,
        .imageIconPath = "assets/images/gui/icon/button/turn_off",
