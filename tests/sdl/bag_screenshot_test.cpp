@@ -14,32 +14,13 @@
 
 namespace {
 
-class BagShot : public WorldShotScene {
+class BagShot : public MenuShotScene {
  protected:
   void SetUp() override {
     ASSERT_TRUE(h.ready());
+    settleFrames = 30;
     call_fonts::load();
     enterWorld();
-  }
-  void TearDown() override {
-    for (auto& menu : std::vector(data().menus)) menu->resetRemove();
-    WorldShotScene::TearDown();
-  }
-  void shoot(const std::string& name, int frames = 30) {
-    const auto shots = std::filesystem::path(VEXMORA_RESOURCE_DIR).parent_path() / "screenshots";
-    std::filesystem::create_directories(shots);
-    capture(name, frames, "VEXMORA_WORLD_SHOTS", shots);
-  }
-  Rgb at(const platform::DisplayObject& object, double x, double y) const {
-    const platform::Point p = object.localToContent(x, y);
-    return pixel(p.x, p.y);
-  }
-  int count(const platform::DisplayObject& object, double x0, double y0, double x1, double y1,
-            bool (*wanted)(Rgb)) const {
-    int n = 0;
-    for (double x = x0; x < x1; x += 0.5)
-      for (double y = y0; y < y1; y += 0.5) n += wanted(at(object, x, y));
-    return n;
   }
   static bool isRed(Rgb c) { return c.r > 150 && c.g < 90 && c.b < 90; }
   static bool isBlack(Rgb c) { return c.r < 50 && c.g < 50 && c.b < 70; }

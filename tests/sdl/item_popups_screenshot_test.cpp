@@ -14,34 +14,12 @@
 
 namespace {
 
-class ItemPopupsShot : public WorldShotScene {
+class ItemPopupsShot : public MenuShotScene {
  protected:
   void SetUp() override {
     ASSERT_TRUE(h.ready());
     call_fonts::load();
     enterWorld();
-  }
-  void TearDown() override {
-    for (auto& menu : std::vector(data().menus)) menu->resetRemove();
-    WorldShotScene::TearDown();
-  }
-  // After `frames`, so a description's letters have come out.
-  void shoot(const std::string& name, int frames = 3) {
-    const auto shots = std::filesystem::path(VEXMORA_RESOURCE_DIR).parent_path() / "screenshots";
-    std::filesystem::create_directories(shots);
-    capture(name, frames, "VEXMORA_WORLD_SHOTS", shots);
-  }
-  // The shot's colour at a point of the popup's group, in its own units.
-  Rgb at(const platform::DisplayObject& group, double x, double y) const {
-    const platform::Point p = group.localToContent(x, y);
-    return pixel(p.x, p.y);
-  }
-  int count(const platform::DisplayObject& group, double x0, double y0, double x1, double y1,
-            bool (*wanted)(Rgb)) const {
-    int n = 0;
-    for (double x = x0; x < x1; x += 0.5)
-      for (double y = y0; y < y1; y += 0.5) n += wanted(at(group, x, y));
-    return n;
   }
   static bool isRed(Rgb c) { return c.r > 200 && c.g < 60 && c.b < 60; }
   static bool isBlack(Rgb c) { return c.r < 20 && c.g < 20 && c.b < 20; }

@@ -17,7 +17,7 @@
 
 namespace {
 
-class NewPlayerShot : public WorldShotScene {
+class NewPlayerShot : public MenuShotScene {
  protected:
   void SetUp() override {
     ASSERT_TRUE(h.ready());
@@ -29,19 +29,6 @@ class NewPlayerShot : public WorldShotScene {
     look["clothes"] = 23;
     look["hat"] = 0;
     look["hair_color"] = "blonde";
-  }
-  void TearDown() override {
-    for (auto& menu : std::vector(data().menus)) menu->resetRemove();
-    WorldShotScene::TearDown();
-  }
-  void shoot(const std::string& name, int frames = 3) {
-    const auto shots = std::filesystem::path(VEXMORA_RESOURCE_DIR).parent_path() / "screenshots";
-    std::filesystem::create_directories(shots);
-    capture(name, frames, "VEXMORA_WORLD_SHOTS", shots);
-  }
-  Rgb at(const platform::DisplayObject& object, double x, double y) const {
-    const platform::Point p = object.localToContent(x, y);
-    return pixel(p.x, p.y);
   }
   // The colour of a swatch's middle against the palette colour it is tinted with.
   static bool near(Rgb shown, platform::Color wanted) {

@@ -1,11 +1,15 @@
 // The world entered by the real client against the test servers through the
 // world-entry stand-in, drawn headless by SDL on a 480 x 320 screen.
 #pragma once
+#include <filesystem>
 #include <optional>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "data/data.h"
 #include "module/assets/loadsave.h"
+#include "platform/display_object.h"
 #include "scene/world/map/map_manager.h"
 #include "shot_fixture.h"
 #include "support/harness.h"
@@ -45,4 +49,36 @@ class WorldShotScene : protected HarnessFirst, public ShotScene {
   }
 
   std::optional<support::WorldEntryStandIn> entry;
+};
+
+// A screen opened over the entered world: saved under <build>/screenshots
+// (and to VEXMORA_WORLD_SHOTS when set), read at points of its own groups,
+// and every open menu closed before the world goes.
+class MenuShotScene : public WorldShotScene {
+ protected:
+  void TearDown() override {
+    for (auto& menu : std::vector(data().menus)) menu->resetRemove();
+    WorldShotScene::TearDown();
+  }
+  // After `frames` (none: settleFrames), so animations and reveals have come out.
+  void shoot(const std::string& name, std::optional<int> frames = std::nullopt) {
+    const auto shots = std::filesystem::path(VEXMORA_RESOURCE_DIR).parent_path() / "screenshots";
+    std::filesystem::create_directories(shots);
+    capture(name, frames.value_or(settleFrames), "VEXMORA_WORLD_SHOTS", shots);
+  }
+  // The shot's colour at a point of an object, in its own units.
+  Rgb at(const platform::DisplayObject& object, double x, double y) const {
+    const platform::Point p = object.localToContent(x, y);
+    return pixel(p.x, p.y);
+  }
+  // The half-unit sample points of a box of the object whose colour is wanted.
+  int count(const platform::DisplayObject& object, double x0, double y0, double x1, double y1,
+            bool (*wanted)(Rgb)) const {
+    int n = 0;
+    for (double x = x0; x < x1; x += 0.5)
+      for (double y = y0; y < y1; y += 0.5) n += wanted(at(object, x, y));
+    return n;
+  }
+
+  int settleFrames = 3;
 };
