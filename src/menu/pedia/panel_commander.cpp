@@ -1,14 +1,12 @@
 #include "menu/pedia/panel_commander.h"
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 
 #include "data/data.h"
 #include "data/evo_records.h"
 #include "module/pixelFont/pixel_font_box.h"
 #include "platform/console.h"
-#include "platform/runtime.h"
 
 namespace {
 
@@ -16,8 +14,6 @@ constexpr double rowHeight = 26;
 constexpr double rowStep = 28;
 constexpr double firstRowTop = 22;
 constexpr int rowsInView = 6;
-// Rows built beyond each edge of the view, so a slow drag never shows a gap.
-constexpr int rowsAhead = 4;
 constexpr double scrollTime = 800;
 // The list measures its rows 1 ms after they go in and puts its view back
 // where it was; a scroll started before that would be undone.
@@ -119,36 +115,16 @@ void panel_commander::makeCounters(const PediaIndex& index) {
 }
 
 void panel_commander::makeRows() {
-  ::scrollView& list = *back->scrollView;
-  rows = platform::newGroup(nullptr);
-  // The rows' group spans the whole list from the start, so the list measures
-  // its full height once and rows built later do not move the view.
-  platform::Rect* extent =
-      platform::newRect(rows, rowInset, firstRowTop, rowWidth(), contentHeight() - firstRowTop);
-  extent->anchorX = extent->anchorY = 0;
-  extent->isVisible = false;
-  list.insert(*rows);
-  box.resize(pediaIndexList.size());
-  buildRowsInView();
-  followScroll =
-      platform::runtime().addFrameListener([this](const platform::FrameEvent&) { buildRowsInView(); });
+  box.show(*back->scrollView, pediaIndexList.size(),
+           {.x = rowInset, .top = firstRowTop, .width = rowWidth(), .rowHeight = rowHeight, .step = rowStep},
+           [this](size_t i, platform::Group& layer) { return makeRow(i, layer); });
 }
 
-void panel_commander::buildRowsInView() {
-  if (box.empty() || !back) return;
-  const double top = -back->scrollView->getContentPosition().y - firstRowTop;
-  const double first = std::floor(top / rowStep) - rowsAhead;
-  const size_t from = static_cast<size_t>(std::clamp(first, 0.0, static_cast<double>(box.size() - 1)));
-  const size_t to = std::min(box.size(), from + static_cast<size_t>(rowsInView + 1 + 2 * rowsAhead));
-  for (size_t i = from; i < to; ++i)
-    if (!box[i]) buildRow(i);
-}
-
-void panel_commander::buildRow(size_t i) {
+std::unique_ptr<selection_box> panel_commander::makeRow(size_t i, platform::Group& layer) {
   const PediaEntry& entry = pediaIndexList[i];
   const Json* species = entry.status > 0 ? evo_records::species(Json(entry.evoId)) : nullptr;
   const int row = static_cast<int>(i) + 1;
-  box[i] = selection_box::create(
+  auto made = selection_box::create(
       {.evoId = entry.evoId,
        .index = row,
        .name = species ? json::getString(*species, "evo_name") : std::string(unknownName),
@@ -159,8 +135,9 @@ void panel_commander::buildRow(size_t i) {
        .width = rowWidth(),
        .height = rowHeight,
        .onTouch = [this, row] { setSelection(row); }},
-      *back->scrollView, *rows);
-  box[i]->setSelection(row == selectedRow);
+      *back->scrollView, layer);
+  made->setSelection(row == selectedRow);
+  return made;
 }
 
 void panel_commander::setSelection(int row) {
@@ -211,9 +188,7 @@ void panel_commander::setPosition(double toX, double toY, double toAnchorX, doub
 
 void panel_commander::remove() {
   scrollStart.reset();
-  followScroll.reset();
   box.clear();
-  rows = nullptr;
   textMonSeen.reset();
   textMonCaught.reset();
   seenIcon = caughtIcon = nullptr;

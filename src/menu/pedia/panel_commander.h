@@ -9,10 +9,10 @@
 
 #include "menu/pedia/selection_box.h"
 #include "module/gui/class_box.h"
+#include "module/gui/row_window.h"
 #include "module/pixelFont/text_box.h"
 #include "platform/display.h"
 #include "platform/json.h"
-#include "platform/listeners.h"
 #include "platform/timer.h"
 
 // One pedia number: its species and what the player knows of it.
@@ -71,9 +71,7 @@ class panel_commander : public PanelCommanderOptions {
   double scrollDistance(int row) const;
 
   std::vector<PediaEntry> pediaIndexList;
-  // One entry a row; a row is built once it comes near the view, so a long
-  // list opens at once. Entries of rows not built yet are empty.
-  std::vector<std::unique_ptr<selection_box>> box;
+  lazy_rows<selection_box> box;
   std::unique_ptr<class_box> back;
   std::unique_ptr<pixel_font_box::TextBox> textMonSeen;
   std::unique_ptr<pixel_font_box::TextBox> textMonCaught;
@@ -86,13 +84,10 @@ class panel_commander : public PanelCommanderOptions {
   void build(platform::Group* parent);
   void makeCounters(const PediaIndex& index);
   void makeRows();
-  void buildRowsInView();
-  void buildRow(size_t i);
+  std::unique_ptr<selection_box> makeRow(size_t i, platform::Group& layer);
   double contentHeight() const;
   double rowWidth() const { return width - 2 - 2 * rowInset; }
   static constexpr double rowInset = 3;  // from the content area, which is 1 in from the box
 
   platform::ScopedTimer scrollStart;
-  platform::Subscription followScroll;
-  platform::Group* rows = nullptr;
 };

@@ -82,9 +82,7 @@ bool spendUnit(const Use& use) {
   const Json* entry = item_records::catalogEntry(use.itemId);
   widget::invoke(use.setCommanderView, entry, record);
   const long long left = json::getInt(*record, "quantity");
-  if (panel_listing* list = bag->listing())
-    for (const auto& row : list->itembox)
-      if (row->item_id == use.itemId) row->refreshQuantity(left);
+  if (panel_listing* list = bag->listing()) list->refreshQuantity(use.itemId, left);
   return false;
 }
 

@@ -25,12 +25,12 @@ class ItemList : public BagTest {
   }
   std::vector<long long> rowIds() const {
     std::vector<long long> ids;
-    for (const auto& row : list->itembox) ids.push_back(json::asInteger(row->item_id).value_or(0));
+    for (const ItemSource& row : list->shownSources) ids.push_back(json::asInteger(row.item_id).value_or(0));
     return ids;
   }
   int selectedRow() const {
     for (const auto& row : list->itembox)
-      if (row->isSelected()) return row->index;
+      if (row && row->isSelected()) return row->index;
     return 0;
   }
   double offset() const { return -list->listBox->scrollView->getContentPosition().y; }
@@ -226,6 +226,32 @@ TEST_F(ItemList, TheBagReopensOnItsTabRowAndScrollButNeverPastTheEnd) {
   open();
   EXPECT_EQ(selectedRow(), 1);
   EXPECT_EQ(offset(), 10 * 25 - 1 - 90) << "the end of the list";
+}
+
+TEST_F(ItemList, ALongListBuildsTheRowsNearTheViewTheSelectedOneAndTheRestAsTheyComeIn) {
+  ownNothing();
+  for (long long item = 820; item < 880; ++item) {
+    catalogItem(item, "health", {{"type", "hp"}});
+    own(item, 2);
+  }
+  open();
+  list->setView(50, "all");
+  ASSERT_EQ(list->itembox.size(), 60u);
+  EXPECT_NE(list->itembox[0], nullptr);
+  EXPECT_EQ(list->itembox[30], nullptr) << "far below the view";
+  ASSERT_NE(list->itembox[49], nullptr) << "the commander shows it";
+  EXPECT_EQ(selectedRow(), 50);
+  EXPECT_EQ(shown.back(), 869);
+  frames(2);
+  EXPECT_DOUBLE_EQ(list->listBox->scrollView->scrollHeight(), 60 * 25 - 1) << "measured for every row";
+
+  list->refreshQuantity(Json(850), 7);
+  list->listBox->scrollView->getView().y = -25 * 28;
+  frames(1);
+  ASSERT_NE(list->itembox[30], nullptr);
+  EXPECT_EQ(list->itembox[30]->detailText->text, inBlack("x7")) << "the count given before it was built";
+  EXPECT_FALSE(list->itembox[30]->isSelected());
+  EXPECT_TRUE(list->itembox[49]->isSelected());
 }
 
 TEST_F(ItemList, AShopVisitStartsAtTheTopAndAPreselectedTabWins) {

@@ -51,9 +51,10 @@ std::unique_ptr<pixel_font_box::TextBox> blackText(platform::Group* layer, const
 }  // namespace
 
 std::unique_ptr<customization_item_box> customization_item_box::create(ItemBoxOptions options,
-                                                                       ::scrollView& list) {
+                                                                       ::scrollView& list,
+                                                                       platform::Group& layer) {
   std::unique_ptr<customization_item_box> made(new customization_item_box(std::move(options)));
-  made->build(list);
+  made->build(list, layer);
   live().push_back(made.get());
   return made;
 }
@@ -75,11 +76,10 @@ double customization_item_box::iconHeight(const Json& partId) {
   return 4;
 }
 
-void customization_item_box::build(::scrollView& list) {
+void customization_item_box::build(::scrollView& list, platform::Group& layer) {
   partId = item_records::partId(item_id);
-  platform::Group* own = platform::newGroup(nullptr);
+  platform::Group* own = platform::newGroup(&layer);
   group = own;
-  list.insert(*own);
   own->y = y;
   back = list_row::makePanel(
       width, height, "mon_box_sheet", list,
@@ -89,7 +89,8 @@ void customization_item_box::build(::scrollView& list) {
       own);
   frame =
       class_box::create({.width = width, .height = height, .sheetImageName = "mon_box_selected_sheet"}, own);
-  frame->setVisibility(0, false);
+  selected = data().lastBagBox == index;
+  frame->setVisibility(selected ? 1 : 0, false);
   makeCell();
   const Json* entry = item_records::catalogEntry(item_id);
   nameText = pixel_font_box::newTextBox("font_5normal_outlined",

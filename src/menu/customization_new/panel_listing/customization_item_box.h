@@ -32,7 +32,10 @@ class customization_item_box : public ItemBoxOptions {
   static constexpr double step = 27;  // from one row's top to the next
   static constexpr double cellSide = 21;
 
-  static std::unique_ptr<customization_item_box> create(ItemBoxOptions options, ::scrollView& list);
+  // Builds the row in `layer`, a group inside `list`, which a vertical drag
+  // hands the touch to. The row starts framed when its index is the last one selected.
+  static std::unique_ptr<customization_item_box> create(ItemBoxOptions options, ::scrollView& list,
+                                                        platform::Group& layer);
   ~customization_item_box();
   customization_item_box(const customization_item_box&) = delete;
   customization_item_box& operator=(const customization_item_box&) = delete;
@@ -62,7 +65,7 @@ class customization_item_box : public ItemBoxOptions {
 
  private:
   explicit customization_item_box(ItemBoxOptions options) : ItemBoxOptions(std::move(options)) {}
-  void build(::scrollView& list);
+  void build(::scrollView& list, platform::Group& layer);
   void makeCell();
   void makeShopLine();
   void makeBagLine();

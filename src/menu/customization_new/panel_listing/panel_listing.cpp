@@ -149,11 +149,11 @@ int panel_listing::initialRow(const std::string& category) const {
   return first == items.end() ? 1 : static_cast<int>(first - items.begin()) + 1;
 }
 
-void panel_listing::scrollToStart() {
+void panel_listing::scrollToStart(size_t rowCount) {
   double offset = 0;
   if (mode == "bag") offset = std::exchange(data().lastBagScrollY, std::nullopt).value_or(0);
   ::scrollView& list = *listBox->scrollView;
-  const double content = rows.empty() ? 0 : customization_item_box::step * static_cast<double>(rows.size());
+  const double content = customization_item_box::step * static_cast<double>(rowCount);
   offset = std::clamp(offset, 0.0, std::max(0.0, content - list.window().height));
   list.getView().y = -offset;
 }
@@ -162,26 +162,34 @@ void panel_listing::setView(std::optional<int> index, const std::string& categor
   if (!listBox) return;
   data().lastCustomizationTab = category;
   shownTab = category;
-  rows.clear();
   const auto found = listing.items.find(category);
   const std::vector<Json> none;
   const std::vector<Json>& items = found == listing.items.end() ? none : found->second;
   ::scrollView& list = *listBox->scrollView;
-  for (size_t i = 0; i < items.size(); ++i)
-    rows.push_back(customization_item_box::create({.item_id = items[i],
-                                                   .mode = mode,
-                                                   .index = static_cast<int>(i) + 1,
-                                                   .y = customization_item_box::step * static_cast<double>(i),
-                                                   .width = list.window().width,
-                                                   .shopData = shopData,
-                                                   .onTouch = [this](int at) { changeSelection(at); }},
-                                                  list));
-  scrollToStart();
+  scrollToStart(items.size());
+  rows.show(list, items.size(),
+            {.width = list.window().width,
+             .rowHeight = customization_item_box::height,
+             .step = customization_item_box::step},
+            [this, items](size_t i, platform::Group& layer) {
+              ::scrollView& view = *listBox->scrollView;
+              return customization_item_box::create(
+                  {.item_id = items[i],
+                   .mode = mode,
+                   .index = static_cast<int>(i) + 1,
+                   .y = customization_item_box::step * static_cast<double>(i),
+                   .width = view.window().width,
+                   .shopData = shopData,
+                   .onTouch = [this](int at) { changeSelection(at); }},
+                  view, layer);
+            });
   const int size = static_cast<int>(rows.size());
   changeSelection(index && *index >= 1 && *index <= size ? *index : 1);
 }
 
 void panel_listing::changeSelection(int index) {
+  // The commander shows the selected row's item, so that row is built wherever it stands.
+  if (index >= 1 && static_cast<size_t>(index) <= rows.size()) rows.at(static_cast<size_t>(index) - 1);
   const customization_item_box* chosen = customization_item_box::changeSelection(index);
   if (setCommanderView) setCommanderView(chosen ? chosen->item_id : Json());
 }
@@ -189,7 +197,7 @@ void panel_listing::changeSelection(int index) {
 void panel_listing::updateChecks(const Json& itemId, const std::string& category) {
   const Json record = json::getObject(data().playerData, "customization");
   for (const auto& row : rows) {
-    if (item_records::category(row->item_id) != category) continue;
+    if (!row || item_records::category(row->item_id) != category) continue;
     row->setChecked(category == "accessoires" ? avatar_records::worn(record, row->partId)
                                               : row->item_id == itemId);
   }

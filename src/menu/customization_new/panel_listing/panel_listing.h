@@ -12,6 +12,7 @@
 #include "menu/customization_new/wardrobe_links.h"
 #include "module/gui/class_box.h"
 #include "module/gui/class_tapbar.h"
+#include "module/gui/row_window.h"
 #include "platform/display.h"
 #include "platform/handle.h"
 #include "platform/json.h"
@@ -67,7 +68,7 @@ class panel_listing : public PanelListingOptions {
   std::string shownTab;
   std::unique_ptr<class_tapbar> tapbar;
   std::unique_ptr<class_box> listBox;
-  std::vector<std::unique_ptr<customization_item_box>> rows;  // in list order
+  lazy_rows<customization_item_box> rows;
   platform::Handle<platform::Group> group;
 
  private:
@@ -75,7 +76,7 @@ class panel_listing : public PanelListingOptions {
   void build(platform::Group& parent);
   std::string firstTab() const;
   void showTab(const std::string& category);
-  void scrollToStart();
+  void scrollToStart(size_t rowCount);
 
   bool open = false;
 };

@@ -464,11 +464,7 @@ void class_checkout::afterPurchase(const Json& reply, bool refetch) {
   }
   quantity = 1;
   if (panel_listing* list = inventoryRef != nullptr ? inventoryRef->listing() : nullptr)
-    for (const auto& row : list->itembox)
-      if (row->item_id == itemId) {
-        row->refreshStock();
-        break;
-      }
+    if (class_itembox* row = list->rowOf(itemId)) row->refreshStock();
   stopWaiting();
   sound_service::playSound("buySuccess");
   if (isBar()) {

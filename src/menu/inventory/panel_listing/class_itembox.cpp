@@ -73,9 +73,10 @@ std::optional<double> hatchTimeOf(const Json& inventoryId) {
 
 }  // namespace
 
-std::unique_ptr<class_itembox> class_itembox::create(ItemboxOptions options, ::scrollView& list) {
+std::unique_ptr<class_itembox> class_itembox::create(ItemboxOptions options, ::scrollView& list,
+                                                     platform::Group& layer) {
   std::unique_ptr<class_itembox> made(new class_itembox(std::move(options)));
-  made->build(list);
+  made->build(list, layer);
   live().push_back(made.get());
   return made;
 }
@@ -98,17 +99,16 @@ std::string class_itembox::countdown(double hatchTime, double now, bool colon) {
   return std::to_string(minutes) + ":" + twoDigits(seconds);
 }
 
-void class_itembox::build(::scrollView& list) {
+void class_itembox::build(::scrollView& list, platform::Group& layer) {
   itemCatalogData = item_records::catalogEntry(item_id);
-  platform::Group* own = platform::newGroup(nullptr);
+  platform::Group* own = platform::newGroup(&layer);
   group = own;
-  list.insert(*own);
   own->y = y;
   back = list_row::makePanel(
       width, height, "mon_box_sheet", list, [i = index] { changeSelection(i); }, own);
   frame =
       class_box::create({.width = width, .height = height, .sheetImageName = "mon_box_selected_sheet"}, own);
-  setSelected(false);
+  setSelected(data().lastBagBox == index);
   makeIcon();
   const std::string name = itemCatalogData ? json::getString(*itemCatalogData, "item_name") : std::string();
   nameText = pixel_font_box::newTextBox("font_5normal_outlined", name,

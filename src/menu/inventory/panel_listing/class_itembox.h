@@ -40,8 +40,11 @@ class class_itembox : public ItemboxOptions {
   static constexpr double height = 24;
   static constexpr double step = 25;  // from one row's top to the next
 
-  // Builds the row in the list and adds it to the live rows.
-  static std::unique_ptr<class_itembox> create(ItemboxOptions options, ::scrollView& list);
+  // Builds the row in `layer`, a group inside `list`, which a vertical drag
+  // hands the touch to, and adds it to the live rows. The row starts
+  // selected when its index is the last one selected.
+  static std::unique_ptr<class_itembox> create(ItemboxOptions options, ::scrollView& list,
+                                               platform::Group& layer);
   ~class_itembox();
   class_itembox(const class_itembox&) = delete;
   class_itembox& operator=(const class_itembox&) = delete;
@@ -81,7 +84,7 @@ class class_itembox : public ItemboxOptions {
 
  private:
   explicit class_itembox(ItemboxOptions options) : ItemboxOptions(std::move(options)) {}
-  void build(::scrollView& list);
+  void build(::scrollView& list, platform::Group& layer);
   void makeIcon();
   void makeShopLine();
   void makeEggLine();

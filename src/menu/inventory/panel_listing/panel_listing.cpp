@@ -153,27 +153,50 @@ void panel_listing::setView(std::optional<int> index, const std::string& tab, bo
   if (!listBox) return;
   data().lastBagTab = tab;
   shownTab = tab;
-  const std::vector<ItemSource> sources = sourcesOf(tab, inventoryMode, shopData);
-  scrollToStart(sources.size());
-  itembox.clear();
-  const int size = static_cast<int>(sources.size());
+  shownSources = sourcesOf(tab, inventoryMode, shopData);
+  scrollToStart(shownSources.size());
+  const int size = static_cast<int>(shownSources.size());
   const int selected = index && *index >= 1 && *index <= size ? *index : 1;
   ::scrollView& list = *listBox->scrollView;
-  for (int i = 1; i <= size; ++i) {
-    const ItemSource& source = sources[static_cast<size_t>(i) - 1];
-    itembox.push_back(class_itembox::create({.item_id = source.item_id,
-                                             .inventory_id = source.inventory_id,
-                                             .itemData = source.itemData,
-                                             .inventoryMode = inventoryMode,
-                                             .index = i,
-                                             .shopData = shopData,
-                                             .y = class_itembox::step * (i - 1),
-                                             .width = list.window().width,
-                                             .fadeIn = animate,
-                                             .setCommanderView = setCommanderView},
-                                            list));
-  }
+  fadeInRows = animate;
+  itembox.show(
+      list, shownSources.size(),
+      {.width = list.window().width, .rowHeight = class_itembox::height, .step = class_itembox::step},
+      [this](size_t i, platform::Group& layer) { return makeRow(i, layer); });
+  // The commander shows the selected row's item, so that row is built wherever it stands.
+  if (selected <= size) itembox.at(static_cast<size_t>(selected) - 1);
+  fadeInRows = false;
   class_itembox::changeSelection(selected);
+}
+
+std::unique_ptr<class_itembox> panel_listing::makeRow(size_t i, platform::Group& layer) {
+  const ItemSource& source = shownSources[i];
+  ::scrollView& list = *listBox->scrollView;
+  return class_itembox::create({.item_id = source.item_id,
+                                .inventory_id = source.inventory_id,
+                                .itemData = source.itemData,
+                                .inventoryMode = inventoryMode,
+                                .index = static_cast<int>(i) + 1,
+                                .shopData = shopData,
+                                .y = class_itembox::step * static_cast<double>(i),
+                                .width = list.window().width,
+                                .fadeIn = fadeInRows,
+                                .setCommanderView = setCommanderView},
+                               list, layer);
+}
+
+class_itembox* panel_listing::rowOf(const Json& itemId) const {
+  for (const auto& row : itembox)
+    if (row && row->item_id == itemId) return row.get();
+  return nullptr;
+}
+
+void panel_listing::refreshQuantity(const Json& itemId, long long quantity) {
+  for (size_t i = 0; i < shownSources.size(); ++i) {
+    if (shownSources[i].item_id != itemId) continue;
+    if (shownSources[i].itemData.is_object()) shownSources[i].itemData["quantity"] = quantity;
+    if (itembox[i]) itembox[i]->refreshQuantity(quantity);
+  }
 }
 
 void panel_listing::setPosition(double x, double y, double ax, double ay) {
@@ -194,6 +217,7 @@ void panel_listing::remove() {
   if (inventoryMode == "bag" && listBox && listBox->scrollView)
     data().lastBagScrollY = -listBox->scrollView->getContentPosition().y;
   itembox.clear();
+  shownSources.clear();
   tapbar.reset();
   listBox.reset();
   if (platform::Group* own = group.get()) own->removeSelf();

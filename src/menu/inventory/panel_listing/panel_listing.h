@@ -10,6 +10,7 @@
 #include "menu/inventory/panel_listing/class_itembox.h"
 #include "module/gui/class_box.h"
 #include "module/gui/class_tapbar.h"
+#include "module/gui/row_window.h"
 #include "platform/display.h"
 #include "platform/handle.h"
 #include "platform/json.h"
@@ -45,6 +46,10 @@ class panel_listing : public PanelListingOptions {
   // Fills the list with the rows of that tab and selects the row at that
   // index (none, or none standing there: the first).
   void setView(std::optional<int> index, const std::string& tab, bool animate = false);
+  // The built row of that item, if any.
+  class_itembox* rowOf(const Json& itemId) const;
+  // A new owned count of an item, for its row now or when the row is built.
+  void refreshQuantity(const Json& itemId, long long quantity);
   void setPosition(double x, double y, double anchorX = 0, double anchorY = 0);
   void setVisibility(double alpha, bool hitTestable = false);
   // In the bag keeps the scroll offset for the next bag, then removes what it made.
@@ -60,7 +65,8 @@ class panel_listing : public PanelListingOptions {
   std::string shownTab;
   std::unique_ptr<class_tapbar> tapbar;
   std::unique_ptr<class_box> listBox;
-  std::vector<std::unique_ptr<class_itembox>> itembox;  // in list order
+  std::vector<ItemSource> shownSources;  // the shown tab's rows, in list order
+  lazy_rows<class_itembox> itembox;
   platform::Handle<platform::Group> group;
 
  private:
@@ -68,6 +74,8 @@ class panel_listing : public PanelListingOptions {
   void build(platform::Group& parent);
   std::string firstTab() const;
   void scrollToStart(size_t rows);
+  std::unique_ptr<class_itembox> makeRow(size_t i, platform::Group& layer);
 
   bool open = false;
+  bool fadeInRows = false;  // rows built by the setView now running fade in
 };
