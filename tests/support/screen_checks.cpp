@@ -1,0 +1,86 @@
+// The screens of the shared checks, one record each, and their fixture world.
+#include "support/screen_checks.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "menu/trade/trade_info_popup.h"
+#include "menu/vezuzera/vezuzera.h"
+#include "module/rescuePopup.h"
+#include "module/turnOffPopup.h"
+
+namespace support {
+
+void ScreenWorld::release(const std::string& key) {
+  platform::runtime().input().key({.phase = platform::KeyPhase::Down, .keyName = key});
+  h.step();
+  platform::runtime().input().key({.phase = platform::KeyPhase::Up, .keyName = key});
+  h.step();
+}
+
+void ScreenWorld::withhold(const std::string& action) {
+  game().on(action, [](Peer&, const Json&) {});
+}
+
+bool ScreenWorld::isListed(const Menu& screen) {
+  const auto& menus = data().menus;
+  return std::any_of(menus.begin(), menus.end(), [&](const auto& menu) { return menu.get() == &screen; });
+}
+
+namespace {
+
+// The world's E opens the tablet after the inventory; its close runs the HUD's steps, then `closed`.
+std::shared_ptr<Menu> openTablet(ScreenWorld& w, std::function<void()> closed) {
+  w.release("e");
+  if (!w.h.runUntil([] { return ScreenWorld::listed<vezuzera>() != nullptr; }, 300)) return nullptr;
+  const std::shared_ptr<vezuzera> tablet = ScreenWorld::listed<vezuzera>();
+  tablet->onRemoveCallback = [hudSteps = std::move(tablet->onRemoveCallback), closed = std::move(closed)] {
+    if (hudSteps) hudSteps();
+    closed();
+  };
+  return tablet;
+}
+
+// The ID app waits for its card's data.
+void askIdData(ScreenWorld& w, Menu&) {
+  w.withhold("getIdData");
+  w.release("i");
+}
+
+}  // namespace
+
+const std::vector<ScreenRecord>& screenRecords() {
+  static const std::vector<ScreenRecord> records{
+      // ---- the tablet and its dialogs ----
+      {.name = "Tablet",
+       .open = openTablet,
+       .ask = askIdData,
+       .lateReply = {{"action", "getIdData"}, {"result", {{"user_id", 1001}, {"user_name", "Tester"}}}}},
+      {.name = "ExitDialog",
+       .open = [](ScreenWorld&, std::function<void()> closed) -> std::shared_ptr<Menu> {
+         return turnOffPopup::create({.onCancel = std::move(closed)});
+       }},
+      {.name = "TradeLockNotice",
+       .open = [](ScreenWorld&, std::function<void()> closed) -> std::shared_ptr<Menu> {
+         return trade_info_popup::create({.onCancel = std::move(closed)});
+       }},
+      {.name = "RescueDialog",
+       .open = [](ScreenWorld&, std::function<void()> closed) -> std::shared_ptr<Menu> {
+         return rescuePopup::create({.onCancel = std::move(closed)});
+       }},
+  };
+  return records;
+}
+
+std::vector<ScreenRecord> askingScreenRecords() {
+  std::vector<ScreenRecord> asking;
+  std::ranges::copy_if(screenRecords(), std::back_inserter(asking),
+                       [](const auto& record) { return static_cast<bool>(record.ask); });
+  return asking;
+}
+
+void PrintTo(const ScreenRecord& record, std::ostream* out) {
+  *out << record.name;
+}
+
+}  // namespace support
