@@ -27,6 +27,7 @@
 #include "menu/mon_detail/mon_detail_text.h"
 #include "menu/mon_detail/panel_right.h"
 #include "menu/mon_detail/skill_unlearn_popup.h"
+#include "menu/news/news.h"
 #include "menu/pedia/pedia.h"
 #include "menu/trade/trade_info_popup.h"
 #include "module/buyItemMenu.h"
@@ -369,8 +370,21 @@ void openRescue() {
        .onCancel = [] { platform::console::print("--open-screen rescue: cancelled"); }});
 }
 
-const std::array<Opener, 34>& openers() {
-  static const std::array<Opener, 34> table{{
+// Two posts as the panel would show them; no request of the game carries news.
+void openNews() {
+  news::init(
+      {.newsData = {{{"headline", "Welcome to Vexa Town"},
+                     {"body", "The tablet now shows the news. Tap outside or press Escape to close it."},
+                     {"postdate", "2026-01-05 09:30:00"}},
+                    {{"headline", "Rescue service"},
+                     {"body",
+                      "Lost? The world map's rescue button takes you back to the last Vadu Vora "
+                      "for 5 D-Aroz."},
+                     {"postdate", "2026-01-02 18:00:00"}}}});
+}
+
+const std::array<Opener, 35>& openers() {
+  static const std::array<Opener, 35> table{{
       {"evo", [] { openEvoScreen("stats"); }},
       {"evo:growth", [] { openEvoScreen("growth"); }},
       {"evo:attack", [] { openEvoScreen("attack"); }},
@@ -410,6 +424,7 @@ const std::array<Opener, 34>& openers() {
       {"trade-lock", [] { trade_info_popup::create(); }},
       {"rescue", openRescue},
       {"cost-toast", rescueServiceCost::create},
+      {"news", openNews},
   }};
   return table;
 }

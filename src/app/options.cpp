@@ -62,6 +62,7 @@ const char* usageText() {
          "                           craft, buy:Roduv:<price>, buy:D-Aroz:<price>,\n"
          "                           buy:D-Ivuz:<price>, buy:trade,\n"
          "                           tablet, exit, trade-lock, rescue, cost-toast,\n"
+         "                           news,\n"
          "                           preview:<attack id>\n"
          "  --help                   show this text\n";
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "menu/news/news.h"
 #include "menu/trade/trade_info_popup.h"
 #include "menu/vezuzera/vezuzera.h"
 #include "module/rescuePopup.h"
@@ -67,6 +68,10 @@ const std::vector<ScreenRecord>& screenRecords() {
       {.name = "RescueDialog",
        .open = [](ScreenWorld&, std::function<void()> closed) -> std::shared_ptr<Menu> {
          return rescuePopup::create({.onCancel = std::move(closed)});
+       }},
+      {.name = "News",
+       .open = [](ScreenWorld&, std::function<void()>) -> std::shared_ptr<Menu> {
+         return news::init({.newsData = {{{"headline", "A post"}, {"body", "Its body."}}}});
        }},
   };
   return records;
