@@ -12,6 +12,7 @@
 #include "menu/vezuzera/vezuzera.h"
 #include "module/hooks.h"
 #include "support/script_world.h"
+#include "support/tablet_fixture.h"
 
 namespace {
 
@@ -19,6 +20,7 @@ using platform::KeyPhase;
 
 class TabletInWorld : public support::ScriptWorld {
  protected:
+  explicit TabletInWorld(support::World world = support::World::standard()) : ScriptWorld(std::move(world)) {}
   void release(const std::string& key) {
     platform::runtime().input().key({.phase = KeyPhase::Down, .keyName = key});
     h.step();
@@ -165,6 +167,29 @@ TEST_F(TabletInWorld, TheClockBlinksWithTheKeepAliveAndTheBalancesFollowTheInven
   EXPECT_EQ(sentCount("userBackFromMenu"), 1u) << "a second remove does nothing";
 }
 
+class TabletWithBalances : public TabletInWorld {
+ protected:
+  TabletWithBalances() : TabletInWorld(richWorld()) {}
+  static support::World richWorld() {
+    support::World world = support::World::standard();
+    return support::withAllNotifications(support::withTabletBalances(world));
+  }
+};
+
+TEST_F(TabletWithBalances, TheServedBalancesShowGroupedAndTheBadgesCountTheirTypes) {
+  const vezuzera& own = openTablet();
+  EXPECT_EQ(own.moneyText1->text, "1,500");
+  EXPECT_EQ(own.moneyText2->text, "80");
+  ASSERT_EQ(own.badges.size(), 3u);
+  // EVO: the party's four readiness notifications and one more; JOBS: a quest and a daily job; CHAT: a
+  // contact.
+  for (const auto& [index, count] : {std::pair{0, "5"}, std::pair{1, "2"}, std::pair{2, "1"}}) {
+    const auto& badge = *own.badges[static_cast<size_t>(index)];
+    ASSERT_NE(badge.countDisplay, nullptr) << index;
+    EXPECT_EQ(badge.countDisplay->text, count) << index;
+  }
+}
+
 TEST_F(TabletInWorld, PreventTouchSwallowsEveryTouchWhileTheKeysAct) {
   hud::callTablet(true);
   ASSERT_TRUE(h.runUntil([] { return tablet() != nullptr; }, 300));
@@ -176,6 +201,29 @@ TEST_F(TabletInWorld, PreventTouchSwallowsEveryTouchWhileTheKeysAct) {
   EXPECT_EQ(sentCount("getUserParty"), 0u);
   release("p");
   ASSERT_TRUE(h.runUntil([] { return pedia::current() != nullptr; }, 300));
+}
+
+TEST_F(TabletInWorld, TheTabletGuidePressesThePediaAtTwoSecondsAndEachStepAnswersOnceBuilt) {
+  const support::ScriptServer& script = h.servers().scripts();
+  const auto answered = [&](size_t steps) {
+    return [&script, steps] { return script.answers().size() == steps; };
+  };
+  talkTo(support::tabletGuide);
+  ASSERT_TRUE(h.runUntil(answered(1), 300)) << "answered once the tablet is built";
+  ASSERT_NE(tablet(), nullptr);
+  EXPECT_EQ(sentCount("getUserParty"), 0u);
+  ASSERT_TRUE(h.runUntil([&] { return script.pushed().size() == 2; }, 60));
+  h.step();  // the pedia step reaches the client
+  const double blinkStart = platform::runtime().clock().now();
+  ASSERT_TRUE(h.runUntil([&] { return sentCount("getUserParty") == 1; }, 200));
+  EXPECT_NEAR(platform::runtime().clock().now() - blinkStart, 2000, 3 * platform::Clock::frameMs)
+      << "pressed at the fifth blink";
+  ASSERT_TRUE(h.runUntil([] { return pedia::current() != nullptr && pedia::current()->touchCover; }, 300));
+  EXPECT_EQ(script.answers().size(), 1u) << "answered once the pedia is built, not before";
+  ASSERT_TRUE(h.runUntil(answered(4), 300)) << "the pedia, then the tablet closed";
+  EXPECT_EQ(pedia::current(), nullptr);
+  EXPECT_EQ(tablet(), nullptr);
+  EXPECT_EQ(sentCount("userBackFromMenu"), 1u);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "support/pedia_server.h"
 #include "support/shop_fixture.h"
 #include "support/storage_server.h"
+#include "support/tablet_fixture.h"
 #include "support/wardrobe_fixture.h"
 #include "support/world_assets.h"
 
@@ -405,6 +406,7 @@ void TestServers::installScripts() {
   addShopScripts(scriptServer);      // the shop keepers
   addWardrobeScripts(scriptServer);  // the clothing shop keepers
   addStorageScript(scriptServer);
+  addTabletScripts(scriptServer);  // the tablet guide
 }
 
 void TestServers::installDuels() {

@@ -1,5 +1,6 @@
 // The fixture world's actors: their sprites and the bundle of map 1 by time of day.
 #include "support/shop_fixture.h"
+#include "support/tablet_fixture.h"
 #include "support/wardrobe_fixture.h"
 #include "support/world.h"
 
@@ -94,6 +95,8 @@ Json World::freshActorData(const Json& serverClock) const {
     const int id = static_cast<int>(store + ClothingShops::keeperOffset);
     add(id, 101, character(id, 2 + 2 * static_cast<int>(store - ClothingShops::hatFirst), 2, 1));
   }
+  // The tablet guide (support/tablet_fixture.h).
+  add(static_cast<int>(tabletGuide), 101, character(static_cast<int>(tabletGuide), 12, 19, 1));
   // A boulder between a hole above, water to the left, a push path to the
   // right and the ledge below.
   add(61, boulderSprite, object(1, 61, 25, 9, {{"pushable", true}, {"abilityObject", "push"}}));

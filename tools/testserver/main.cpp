@@ -12,6 +12,7 @@
 
 #include "app/settings.h"
 #include "platform/crypto.h"
+#include "support/tablet_fixture.h"
 #include "support/test_servers.h"
 
 namespace {
@@ -36,6 +37,8 @@ struct Arguments {
   std::optional<support::DuelKind> duel;  // pushed once the player is in the world
   std::optional<long long> hour;          // a fixed server clock at that hour
   bool sixAttacks = false;
+  bool tabletBalances = false;
+  bool allNotifications = false;
 };
 
 std::optional<long long> number(const std::string& text) {
@@ -59,7 +62,7 @@ std::optional<support::DuelKind> duelKind(const std::string& text) {
 constexpr const char* usage =
     "usage: vexmora-testserver [--port-base P] [--known-devices] [--follower-spawned] [--seconds N]\n"
     "                          [--drop-every S] [--duel wild|npc|human|league] [--hour H]\n"
-    "                          [--six-attacks]\n"
+    "                          [--six-attacks] [--tablet-balances] [--all-notifications]\n"
     "  --port-base P     gateway P, game server P+1, asset servers P+2 (live) and P+3\n"
     "                    (development), file server P+4, probe listener P+5;\n"
     "                    without it the client's own default ports and free ones\n"
@@ -74,6 +77,8 @@ constexpr const char* usage =
     "  --hour H          the server clock stands at hour H (0 to 23) of 2026-01-01 UTC\n"
     "                    instead of following the wall time (night from 20 to 5)\n"
     "  --six-attacks     party evo 1 knows six attacks (the attack view's separator)\n"
+    "  --tablet-balances the player holds 1500 D-Aroz and 80 Roduv (grouped digits)\n"
+    "  --all-notifications  a stored notification of every type the tablet's badges count\n"
     "VEXMORA_LINK_KEY and VEXMORA_LINK_IV replace the frame cipher's key and vector.\n";
 
 std::optional<Arguments> parse(const std::vector<std::string>& args) {
@@ -100,6 +105,10 @@ std::optional<Arguments> parse(const std::vector<std::string>& args) {
       if (!parsed.hour || *parsed.hour > 23) return std::nullopt;
     } else if (arg == "--six-attacks") {
       parsed.sixAttacks = true;
+    } else if (arg == "--tablet-balances") {
+      parsed.tabletBalances = true;
+    } else if (arg == "--all-notifications") {
+      parsed.allNotifications = true;
     } else if (arg == "--drop-every" && hasValue) {
       parsed.dropEvery = number(args[++i]);
       if (!parsed.dropEvery || *parsed.dropEvery < 1) return std::nullopt;
@@ -150,6 +159,8 @@ int main(int argc, char** argv) {
   support::World world = support::World::standard();
   if (arguments->followerSpawned) world.player()["misc"]["follower_spawned"] = true;
   if (arguments->sixAttacks) world.withSixAttacks();
+  if (arguments->tabletBalances) support::withTabletBalances(world);
+  if (arguments->allNotifications) support::withAllNotifications(world);
   auto servers = support::TestServers::start(
       {.ports = arguments->portBase ? support::ServerPorts::fromBase(*arguments->portBase)
                                     : support::ServerPorts::clientDefaults(),

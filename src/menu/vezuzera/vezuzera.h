@@ -66,6 +66,8 @@ class vezuzera final : public Menu,
   std::weak_ptr<inventory> inventoryObject;
   std::shared_ptr<Menu> map;
   std::weak_ptr<info_dialog> exitDialog;
+  // The EVO, JOBS and CHAT apps' badges, in that order.
+  std::vector<std::unique_ptr<class_notification_display_icon>> badges;
 
  private:
   enum class Waiting { none, pedia, evo, id };
@@ -102,7 +104,6 @@ class vezuzera final : public Menu,
   platform::Image* device = nullptr;
   std::vector<std::unique_ptr<class_button>> appButtons;
   std::vector<std::unique_ptr<pixel_font_box::TextBox>> appLabels;
-  std::vector<std::unique_ptr<class_notification_display_icon>> badges;
   std::unique_ptr<class_touch_blocker> touchCover;  // the preventTouch blocker
   std::weak_ptr<::pedia> pediaScreen;
   Waiting waiting = Waiting::none;
