@@ -1,5 +1,6 @@
 // The tablet menu: the device picture, its connection icon, the nine apps in
-// their three looks, and the settings and exit icons beside it.
+// their three looks, the settings and exit icons beside it, and the world
+// map's rescue icon.
 #include <array>
 #include <string>
 
@@ -15,6 +16,7 @@ using namespace gui;
 constexpr int deviceWidth = 96;
 constexpr int deviceHeight = 132;
 constexpr int appSide = 21;
+constexpr Rgba ringRed{214, 48, 40, 255};
 
 // A dark handheld with a lit screen; the clock, balances and apps stand on the screen.
 Canvas device() {
@@ -88,12 +90,18 @@ const Icon icons[] = {
      7,
      7,
      {"...w...", ".w.w.w.", "w..w..w", "w.....w", "w.....w", ".w...w.", "..www.."}},
+    // A life ring, white with red sides.
+    {"assets/images/tablet/apps/rescue_.png",
+     13,
+     11,
+     {"....ooooo....", "..oowwwwwoo..", ".owwwooowwwo.", ".owwo...owwo.", "orro.....orro", "orro.....orro",
+      "orro.....orro", ".owwo...owwo.", ".owwwooowwwo.", "..oowwwwwoo..", "....ooooo...."}},
 };
 
 bool generateTabletImages(Output& out) {
   bool written = out.writePng("assets/images/tablet/vezuzera-big.png", device()) &&
                  out.writePng("assets/images/tablet/connection.png", connection()) &&
-                 writeIcons(out, icons, {{'o', ink}, {'w', paper}});
+                 writeIcons(out, icons, {{'o', ink}, {'w', paper}, {'r', ringRed}});
   for (const App& app : apps)
     for (const char* look : {"basic", "hold", "select"})
       written =
