@@ -51,7 +51,9 @@ void news::makeList() {
                                 .hideBackground = true,
                                 .horizontalScrollDisabled = true},
                                back->contentGroup);
-  list->window().anchorX = list->window().anchorY = 0;
+  platform::Container& window = list->window();
+  window.anchorX = window.anchorY = 0;
+  window.x = window.y = 0;
   headline = pixel_font_box::newTextBox("font_7normal_outlined", "NEWS");
   list->insert(*headline->getGroup());
   headline->setPosition(list->window().width / 2, headlineY, 0.5, 0);

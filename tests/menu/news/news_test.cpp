@@ -29,6 +29,7 @@ class News : public ScreenTest {
 
 TEST_F(News, PostsStandUnderTheHeadlineEachAsHighAsItsTextsAndFourApart) {
   const auto panel = news::init({.newsData = twoPosts});
+  frames(1);
   // 480 x 320 at scale 2: 180 wide, the screen's height less 8, centred.
   EXPECT_EQ(within(*panel->group, *panel->back->group), Bounds::box(30, 4, 180, 152));
   EXPECT_EQ(panel->headline->text, "NEWS");
@@ -36,6 +37,8 @@ TEST_F(News, PostsStandUnderTheHeadlineEachAsHighAsItsTextsAndFourApart) {
   const post& first = *panel->posts[0];
   const post& second = *panel->posts[1];
   EXPECT_EQ(first.group->y, news::postsTop);
+  // Inside the box's 3 px inset, from 30 px below the list's top.
+  EXPECT_EQ(within(*panel->group, *first.back->group), Bounds::box(33, 37, 174, first.height()));
   EXPECT_EQ(first.height(), first.headline->height + first.body->height + 22);
   EXPECT_GT(first.body->height, second.body->height) << "the first body wraps";
   EXPECT_EQ(second.group->y, news::postsTop + first.height() + news::postGap);
