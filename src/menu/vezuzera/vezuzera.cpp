@@ -32,9 +32,9 @@ constexpr double firstBalanceY = 21;
 constexpr double balanceGap = 8;
 constexpr double appSide = 21;
 constexpr double firstAppX = 9;
-constexpr double firstAppY = 40;
+constexpr double firstAppY = 34;
 constexpr double appStepX = 28;
-constexpr double appStepY = 27;
+constexpr double appStepY = 30;  // a badge 3 px above its app stays clear of the label above
 constexpr double faceAlpha = 0.9;
 
 vezuzera* shownTablet() {
