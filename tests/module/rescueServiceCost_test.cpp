@@ -7,6 +7,7 @@
 #include "module/pixelFont/call_fonts.h"
 #include "module/sound/music_fixture.h"
 #include "platform/display.h"
+#include "support/display_tree.h"
 
 using namespace platform;
 
@@ -34,8 +35,9 @@ class CostToast : public MusicTest {
 TEST_F(CostToast, SlidesInStaysAndSlidesAwayThenGoesWithoutSoundOrMenu) {
   rescueServiceCost::install();
   client_pushes::worldObjectSlots().rescueServiceCost();
-  ASSERT_GT(stage.numChildren(), 0u);
-  const Handle<Group> toast(static_cast<Group*>(&stage.child(stage.numChildren() - 1)));
+  // Not the last stage child: the fonts' letter holder may join the stage after the toast.
+  const Handle<Group> toast(support::frontmostFilledGroup(stage));
+  ASSERT_TRUE(toast);
   EXPECT_EQ(toast->x, 160);
   const auto& icon = static_cast<const Image&>(toast->child(0));
   EXPECT_EQ(icon.path, "assets/images/money/currency_11.png");

@@ -7,6 +7,7 @@
 #include "platform/input.h"
 #include "scene/world/hud/evo_healed_display.h"
 #include "scene/world/hud/new_highscore.h"
+#include "support/display_tree.h"
 
 using namespace platform;
 
@@ -29,8 +30,8 @@ class WorldToasts : public MusicTest {
     stage.removeChildren();
     MusicTest::TearDown();
   }
-  // The toast opened last: the front-most group of the stage.
-  Handle<Group> newest() { return Handle<Group>(static_cast<Group*>(&stage.child(stage.numChildren() - 1))); }
+  // The toast opened last: the front-most group of the stage that holds something.
+  Handle<Group> newest() { return Handle<Group>(support::frontmostFilledGroup(stage)); }
 };
 
 }  // namespace
