@@ -92,6 +92,7 @@ TEST_F(ItemUseShot, APotionOnABlockedTileIsNotAllowed) {
   shoot("not_allowed");
   const class_checkout& checkout = *bag->panelCommander->itemCheckout;
   EXPECT_EQ(checkout.checkoutButton->textDisplay->text, "NOT ALLOWED");
+  EXPECT_EQ(checkout.checkoutButton->textDisplay->positionedLinesNum(), 1u) << "on the button's one line";
   EXPECT_TRUE(checkout.greyed);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "support/link_server.h"
+#include "support/world.h"
 
 namespace support {
 
@@ -16,15 +17,6 @@ Json* rowWhere(Json& list, std::string_view key, const Json* value) {
   for (Json& row : list)
     if (row.is_object() && row.contains(key) && row[key] == *value) return &row;
   return nullptr;
-}
-
-// One unit fewer; the row goes at 0.
-void spend(Json& inventory, const Json& itemId, long long units = 1) {
-  Json* row = rowWhere(inventory, "item_id", &itemId);
-  if (row == nullptr) return;
-  (*row)["quantity"] = json::getInt(*row, "quantity") - units;
-  if (json::getInt(*row, "quantity") <= 0)
-    inventory.erase(std::remove(inventory.begin(), inventory.end(), *row), inventory.end());
 }
 
 void give(Json& inventory, const Json& itemId, long long units) {
@@ -45,18 +37,41 @@ std::string keyOf(const Json& id) {
   return std::to_string(json::asInteger(id).value_or(0));
 }
 
+// The heal station has no answer of its own: the push puts it on the map.
+void placeHealStation(Peer& peer, Json& inventory, const Json& player, double now) {
+  const Json station = healStationItem;
+  if (owned(inventory, station) <= 0) return;
+  takeItem(inventory, station);
+  const Json spot = json::getObject(player, "localization");
+  peer.send(
+      {{"action", "spawnHealStation"},
+       {"data", healStationRecord(playersStation, spot.value("user_id", Json()),
+                                  json::getString(json::getObject(player, "misc"), "user_name"),
+                                  static_cast<int>(json::getInt(spot, "x")),
+                                  static_cast<int>(json::getInt(spot, "y")), static_cast<long long>(now))}});
+}
+
 }  // namespace
+
+void takeItem(Json& inventory, const Json& itemId, long long units) {
+  Json* row = rowWhere(inventory, "item_id", &itemId);
+  if (row == nullptr) return;
+  (*row)["quantity"] = json::getInt(*row, "quantity") - units;
+  if (json::getInt(*row, "quantity") <= 0)
+    inventory.erase(std::remove(inventory.begin(), inventory.end(), *row), inventory.end());
+}
 
 Json sphereRewards() {
   return Json::array({{{"item_id", 43}, {"quantity", 2}}});
 }
 
 void installItemUseServer(LinkServer& game, Json& party, Json& inventory, const Json& catalog,
-                          std::function<double()> now) {
-  game.on("consumeHealthItem", [&party, &inventory, &catalog](Peer& peer, const Json& message) {
+                          const Json& player, std::function<double()> now) {
+  game.on("consumeHealthItem", [&party, &inventory, &catalog, &player, now](Peer& peer, const Json& message) {
     const Json itemId = message.value("item_id", Json());
     Json* evo = rowWhere(party, "unique_id", json::find(message, "unique_id"));
-    if (evo == nullptr) return;  // the heal station has no answer of its own
+    if (evo == nullptr && itemId == healStationItem) return placeHealStation(peer, inventory, player, now());
+    if (evo == nullptr) return;
     const std::string type =
         json::getString(json::getObject(json::getObject(catalog, keyOf(itemId)), "custom_data"), "type");
     const double hp = json::getNumber(*evo, "hp");
@@ -64,7 +79,7 @@ void installItemUseServer(LinkServer& game, Json& party, Json& inventory, const 
     Json reply = {{"action", "consumeHealthItem"}};
     if ((type == "hp" && left > 0 && left < hp) || (type == "reviver" && left == 0)) {
       (*evo)["hp_left"] = type == "hp" ? std::min(hp, left + potionHeal) : hp / 2;
-      spend(inventory, itemId);
+      takeItem(inventory, itemId);
       reply["health"] = {{"hp_left", (*evo)["hp_left"]}};
     }
     peer.send(reply);
@@ -74,12 +89,12 @@ void installItemUseServer(LinkServer& game, Json& party, Json& inventory, const 
     const bool boosted = evo == nullptr || json::getNumber(*evo, "xp_boost") > 0;
     if (!boosted) {
       (*evo)["xp_boost"] = now();
-      spend(inventory, message.value("item_id", Json()));
+      takeItem(inventory, message.value("item_id", Json()));
     }
     peer.send({{"action", "consumeXpBoostItem"}, {"time", boosted ? 0 : now()}});
   });
   game.on("openSphere", [&inventory](Peer& peer, const Json& message) {
-    spend(inventory, message.value("item_id", Json()));
+    takeItem(inventory, message.value("item_id", Json()));
     for (const Json& reward : sphereRewards()) give(inventory, reward["item_id"], reward["quantity"]);
     peer.send({{"action", "openSphere"}, {"result", {{"rewards", sphereRewards()}}}});
   });
@@ -94,7 +109,7 @@ void installItemUseServer(LinkServer& game, Json& party, Json& inventory, const 
     if (incubatorId == 364)
       (*incubator)["custom_data"] = {{"hatchTime", hatchTime}};
     else
-      spend(inventory, incubatorId);
+      takeItem(inventory, incubatorId);
     peer.send({{"action", "userBreedEgg"},
                {"result",
                 {{"incubatorId", incubatorId},
@@ -120,7 +135,7 @@ void installItemUseServer(LinkServer& game, Json& party, Json& inventory, const 
       return owned(inventory, need.value("item_id", Json())) >= json::getInt(need, "quantity");
     });
     if (!enough) return;
-    for (const Json& need : ingredients) spend(inventory, need["item_id"], json::getInt(need, "quantity"));
+    for (const Json& need : ingredients) takeItem(inventory, need["item_id"], json::getInt(need, "quantity"));
     give(inventory, message.value("craftedItemId", Json()), 1);
     peer.send(
         {{"action", "craftItem"}, {"craftedItemId", message["craftedItemId"]}, {"inventory", inventory}});

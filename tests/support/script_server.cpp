@@ -57,6 +57,7 @@ void ScriptServer::advance(Peer& peer, Run& run) {
   const FixtureScript& script = scripts.at(run.actorId);
   while (run.node < script.nodes.size()) {
     const ScriptNode& node = script.nodes[run.node];
+    if (node.onReached) node.onReached();
     const Json push = stepPush(run, node);
     peer.send(push);
     if (node.waits) {

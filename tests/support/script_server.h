@@ -4,6 +4,7 @@
 // lead's "actorAction" where a step waits, and branches on its `answer` or
 // `toBranch`; a watcher run pushes the same steps naming another lead.
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -24,6 +25,8 @@ struct ScriptNode {
   // an answer the table lacks goes on with the next node, an index past
   // the last ends the script.
   std::map<std::string, std::size_t> branches{};
+  // What the server itself changes as it pushes the step (a payment).
+  std::function<void()> onReached{};
 };
 
 struct FixtureScript {

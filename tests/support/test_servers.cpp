@@ -66,7 +66,7 @@ std::unique_ptr<TestServers> TestServers::start(TestServerOptions options, World
   installStorageServer(*servers->gameServer, servers->serverParty, servers->storageState);
   // ---- item uses and crafting ----
   installItemUseServer(*servers->gameServer, servers->serverParty, servers->serverInventory,
-                       servers->fixture.table("catalogItem"),
+                       servers->fixture.table("catalogItem"), servers->fixture.player(),
                        [self = servers.get()] { return json::getNumber(self->currentTime(), "timestamp"); });
   servers->installAssets(*servers->assetLiveServer);
   servers->installAssets(*servers->assetDevServer);
@@ -402,9 +402,10 @@ void TestServers::installScripts() {
   scriptServer.install(*gameServer, json::getObject(fixture.player(), "localization")["user_id"]);
   scriptServer.add(40, questionScript());
   addEvoScripts(scriptServer);
-  addItemScripts(scriptServer);      // the grant characters
-  addShopScripts(scriptServer);      // the shop keepers
-  addWardrobeScripts(scriptServer);  // the clothing shop keepers
+  addItemScripts(scriptServer);                      // the grant characters
+  addShopScripts(scriptServer);                      // the shop keepers
+  addItemUseScripts(scriptServer, serverInventory);  // the crafting bench and the Roduv offer
+  addWardrobeScripts(scriptServer);                  // the clothing shop keepers
   addStorageScript(scriptServer);
   addTabletScripts(scriptServer);  // the tablet guide
 }

@@ -402,6 +402,7 @@ World World::standard() {
   addBreedingCases(world);
   addGrowthCases(world);
   addItemRecords(world);
+  addItemUseRecords(world);  // the recipes and the tiles without item uses (world_item_uses.cpp)
   addPediaAndCards(world);
   addNewPlayerParts(world);
   addShopRecords(world);      // the shops and the exchange (support/shop_fixture.h)

@@ -143,6 +143,14 @@ class World {
   // Party evo 1 knows six attacks: 1, 900 (a numeric multihit), 7 (multihit
   // "hoard"), 901 (a hoard), 16 (an animation without choreography) and 2.
   World& withSixAttacks();
+  // ---- item uses from the bag and crafting ----
+  // The bag's use cases the standard player lacks: party evo 620 at 20 of
+  // 100 HP with its XP at `next_lvl` (the party's 0 HP, full and boosted
+  // evos are 2, 4 and 1), three Lucky Spheres, incubators 365 (x3) and 366,
+  // the recipes 42, 820 and 823, two Focus Teas, a heal station and 150 Roduv.
+  World& withItemUses();
+  // A map part of that type on one tile (level 1), as "noItems" and "blockHealStation".
+  World& addTilePart(int mapId, int x, int y, const std::string& type);
   // ---- pedia and ID cards ----
   // The "getIdData" result of a user: the player's own card, the second
   // player's (user 45, "Alice") and, for anyone else, a bare one.
@@ -185,6 +193,13 @@ void addActorSprites(World& world);
 void addItemRecords(World& world);
 // The new player's starting clothes and hairs, and the rename and solarium prices.
 void addNewPlayerParts(World& world);
+
+// The recipes and the crafted items of the bag's uses and the crafting bench,
+// and the "noItems" and "blockHealStation" tiles of map 1.
+void addItemUseRecords(World& world);
+// A heal station of map 1 placed by a player at a tile, as "uEnterMap" and "spawnHealStation" carry it.
+Json healStationRecord(int healId, const Json& userId, const std::string& userName, int x, int y,
+                       long long startTime);
 
 // The server clock record of a time stamp (seconds, UTC): {h, hours, minutes, timestamp}.
 Json serverTime(long long timestamp);

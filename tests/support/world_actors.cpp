@@ -1,4 +1,5 @@
 // The fixture world's actors: their sprites and the bundle of map 1 by time of day.
+#include "support/item_scripts.h"
 #include "support/shop_fixture.h"
 #include "support/tablet_fixture.h"
 #include "support/wardrobe_fixture.h"
@@ -97,6 +98,9 @@ Json World::freshActorData(const Json& serverClock) const {
   }
   // The tablet guide (support/tablet_fixture.h).
   add(static_cast<int>(tabletGuide), 101, character(static_cast<int>(tabletGuide), 12, 19, 1));
+  // The crafting bench's and the buy popup's characters (support/item_scripts.h).
+  add(static_cast<int>(crafter), 101, character(static_cast<int>(crafter), 10, 17, 1));
+  add(static_cast<int>(roduvOffer), 102, character(static_cast<int>(roduvOffer), 12, 17, 1));
   // A boulder between a hole above, water to the left, a push path to the
   // right and the ledge below.
   add(61, boulderSprite, object(1, 61, 25, 9, {{"pushable", true}, {"abilityObject", "push"}}));
@@ -119,18 +123,24 @@ Json World::freshActorData(const Json& serverClock) const {
        {{"1", {{"3", {{"x", 4}, {"y", 3}, {"layer", 1}, {"direction", 1}, {"sprite_id", wildEvoSprite}}}}}}},
       {"randomDrops",
        {{"1", Json::array({{{"x", 17}, {"y", 12}, {"layerLevel", 1}, {"partId", 1}, {"index", 1}}})}}},
-      {"healStation", Json::array({{{"mapId", 1},
-                                    {"healId", 1},
-                                    {"sprite_id", healStationSprite},
-                                    {"x", 12},
-                                    {"y", 12},
-                                    {"layer", 5},
-                                    {"userName", "<Ann & Bo>"},
-                                    {"userId", "77"},
-                                    {"startTime", json::getInt(serverClock, "timestamp")},
-                                    {"runTime", 900},
-                                    {"movement_data", {{"direction", 1}}}}})},
+      {"healStation", Json::array({healStationRecord(1, "77", "<Ann & Bo>", 12, 12,
+                                                     json::getInt(serverClock, "timestamp"))})},
       {"userList", Json::object()}};
+}
+
+Json healStationRecord(int healId, const Json& userId, const std::string& userName, int x, int y,
+                       long long startTime) {
+  return {{"mapId", 1},
+          {"healId", healId},
+          {"sprite_id", healStationSprite},
+          {"x", x},
+          {"y", y},
+          {"layer", 5},
+          {"userName", userName},
+          {"userId", userId},
+          {"startTime", startTime},
+          {"runTime", 900},
+          {"movement_data", {{"direction", 1}}}};
 }
 
 Json World::actorsOfMaps(const Json& maps, const Json& serverClock) const {

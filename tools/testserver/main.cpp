@@ -39,6 +39,7 @@ struct Arguments {
   bool sixAttacks = false;
   bool tabletBalances = false;
   bool allNotifications = false;
+  bool itemUses = false;
 };
 
 std::optional<long long> number(const std::string& text) {
@@ -63,6 +64,7 @@ constexpr const char* usage =
     "usage: vexmora-testserver [--port-base P] [--known-devices] [--follower-spawned] [--seconds N]\n"
     "                          [--drop-every S] [--duel wild|npc|human|league] [--hour H]\n"
     "                          [--six-attacks] [--tablet-balances] [--all-notifications]\n"
+    "                          [--item-uses]\n"
     "  --port-base P     gateway P, game server P+1, asset servers P+2 (live) and P+3\n"
     "                    (development), file server P+4, probe listener P+5;\n"
     "                    without it the client's own default ports and free ones\n"
@@ -79,6 +81,8 @@ constexpr const char* usage =
     "  --six-attacks     party evo 1 knows six attacks (the attack view's separator)\n"
     "  --tablet-balances the player holds 1500 D-Aroz and 80 Roduv (grouped digits)\n"
     "  --all-notifications  a stored notification of every type the tablet's badges count\n"
+    "  --item-uses       the player owns what the bag's uses and the crafting bench need:\n"
+    "                    a hurt party evo, spheres, incubators, recipes, 150 Roduv\n"
     "VEXMORA_LINK_KEY and VEXMORA_LINK_IV replace the frame cipher's key and vector.\n";
 
 std::optional<Arguments> parse(const std::vector<std::string>& args) {
@@ -109,6 +113,8 @@ std::optional<Arguments> parse(const std::vector<std::string>& args) {
       parsed.tabletBalances = true;
     } else if (arg == "--all-notifications") {
       parsed.allNotifications = true;
+    } else if (arg == "--item-uses") {
+      parsed.itemUses = true;
     } else if (arg == "--drop-every" && hasValue) {
       parsed.dropEvery = number(args[++i]);
       if (!parsed.dropEvery || *parsed.dropEvery < 1) return std::nullopt;
@@ -161,6 +167,7 @@ int main(int argc, char** argv) {
   if (arguments->sixAttacks) world.withSixAttacks();
   if (arguments->tabletBalances) support::withTabletBalances(world);
   if (arguments->allNotifications) support::withAllNotifications(world);
+  if (arguments->itemUses) world.withItemUses();
   auto servers = support::TestServers::start(
       {.ports = arguments->portBase ? support::ServerPorts::fromBase(*arguments->portBase)
                                     : support::ServerPorts::clientDefaults(),

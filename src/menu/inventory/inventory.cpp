@@ -148,7 +148,8 @@ void inventory::makePanels() {
                         [this] {
                           if (panelFunds) panelFunds->setView();
                         },
-                    .inventoryRef = this}},
+                    .inventoryRef = this,
+                    .vezuzeraRef = vezuzeraRef}},
       own);
   panelListing = panel_listing::create({.inventoryMode = inventoryMode,
                                         .shopData = shopData,

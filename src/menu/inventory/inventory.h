@@ -37,7 +37,8 @@ struct InventoryOptions {
   std::function<void(const Json& itemId, long long quantity)> onSelect{};
   Json shopData{};
   Json shopId{};
-  bool fromTablet = false;  // the bag of the tablet, whose egg countdowns the keep-alive redraws
+  bool fromTablet = false;            // the bag of the tablet, whose egg countdowns the keep-alive redraws
+  std::weak_ptr<Menu> vezuzeraRef{};  // the tablet that opened the bag; placing and the heal station close it
   std::optional<std::string> preselectedTab{};
   std::function<void(const Json& result)> callback{};  // the close result; null unless a bar sold a drink
   std::function<void()> onRemoveCallback{};

@@ -425,7 +425,10 @@ void vezuzera::openBag() {
   fade("out");
   detachKeys();
   const std::function<void()> back = backToTablet(true);
-  inventoryObject = inventory::create({.inventoryMode = "bag", .fromTablet = true, .onRemoveCallback = back});
+  inventoryObject = inventory::create({.inventoryMode = "bag",
+                                       .fromTablet = true,
+                                       .vezuzeraRef = weak_from_this(),
+                                       .onRemoveCallback = back});
   if (const auto& hud = data().headUpDisplay) hud->updateSummonIcon();
 }
 

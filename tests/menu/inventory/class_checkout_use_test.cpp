@@ -19,6 +19,14 @@ class RecordingBag : public CheckoutBag {
   std::vector<std::string> calls;
 };
 
+// The tablet the bag was opened from; its close is noted with the bag's.
+class RecordingTablet : public Menu {
+ public:
+  explicit RecordingTablet(std::vector<std::string>& calls) : calls(calls) {}
+  void remove() override { calls.push_back("tablet"); }
+  std::vector<std::string>& calls;
+};
+
 class CheckoutUse : public BagLinkTest {
  protected:
   void SetUp() override {
@@ -34,7 +42,8 @@ class CheckoutUse : public BagLinkTest {
                bag.calls.push_back("list " + tab + " " + std::to_string(index.value_or(0)));
              },
          .setFundsView = [this] { bag.calls.push_back("funds"); },
-         .inventoryRef = &bag},
+         .inventoryRef = &bag,
+         .vezuzeraRef = tablet},
         *platform::newGroup(nullptr));
   }
   void TearDown() override {
@@ -51,6 +60,7 @@ class CheckoutUse : public BagLinkTest {
   bool shown() const { return checkout->group->alpha > 0; }
 
   RecordingBag bag;
+  std::shared_ptr<RecordingTablet> tablet = std::make_shared<RecordingTablet>(bag.calls);
   std::unique_ptr<class_checkout> checkout;
 };
 
@@ -135,7 +145,24 @@ TEST_F(CheckoutUse, TheHealStationIsAskedForAndTheBagCloses) {
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_EQ(asked[0]["item_id"], 303);
   EXPECT_EQ(asked[0]["inventoryId"], 403);
-  EXPECT_EQ(bag.calls, std::vector<std::string>{"close"});
+  EXPECT_EQ(bag.calls, (std::vector<std::string>{"close", "tablet"})) << "the bag, then the tablet under it";
+}
+
+TEST_F(CheckoutUse, PlacingFurnitureClosesTheBagThenTheTablet) {
+  catalogItem(800, "furniture");
+  d.playerData["localization"] = {{"user_id", 1}, {"in_house", true}, {"in_house_user_id", 1}};
+  own(800, 2);
+  showOwned(800);
+  checkout->useItem();
+  EXPECT_EQ(bag.calls, (std::vector<std::string>{"close", "tablet"}));
+}
+
+TEST_F(CheckoutUse, APotionLeavesTheTabletOpen) {
+  own(2, 1);
+  showOwned(2);
+  checkout->useItem();
+  EXPECT_EQ(sent("getUserParty").size(), 1u);
+  EXPECT_TRUE(bag.calls.empty());
 }
 
 TEST_F(CheckoutUse, OpeningTheLastSphereEmptiesTheCommanderAndShowsTheRewards) {

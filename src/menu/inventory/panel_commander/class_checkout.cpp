@@ -26,6 +26,7 @@ using pixel_font_box::Align;
 constexpr double stepSide = 12;
 constexpr double buttonWidth = 80;
 constexpr double buttonHeight = 22;
+constexpr double titleSpacing = 1;  // the button's own letter spacing
 constexpr double iconSide = 7;
 constexpr double iconRight = 9;     // from the strip's right end
 constexpr double barIconLeft = 12;  // from the strip's middle, in a bar
@@ -259,6 +260,7 @@ void class_checkout::makeButton() {
                                          .pushable = true,
                                          .titleText = label,
                                          .titleFont = "font_8black",
+                                         .letterSpacing = titleSpacing,
                                          .onTouch = [this](const platform::TouchEvent&) { press(); }},
                                         group.get());
   if (inventoryMode == "bag") return;
@@ -304,9 +306,23 @@ void class_checkout::showCurrency(long long currency) {
     if (currencyIcons[i] != nullptr) currencyIcons[i]->isVisible = currencies[i] == currency;
 }
 
+namespace {
+
+// The label stays on the button's one line: one too long for it closes up its letters.
+void writeOnOneLine(class_button& button, const std::string& text) {
+  pixel_font_box::TextBox& title = *button.textDisplay;
+  title.letterSpacing = titleSpacing;
+  button.updateText(text);
+  if (title.positionedLinesNum() <= 1) return;
+  title.letterSpacing = 0;
+  button.updateText(text);
+}
+
+}  // namespace
+
 void class_checkout::setLabel(const std::string& text, bool grey) {
   greyed = grey;
-  checkoutButton->updateText(text);
+  writeOnOneLine(*checkoutButton, text);
   checkoutButton->setGrayScale(grey);
 }
 

@@ -57,6 +57,7 @@ struct CheckoutOptions {
   SetInventoryView setInventoryView{};
   std::function<void()> setFundsView{};
   CheckoutBag* inventoryRef = nullptr;
+  std::weak_ptr<Menu> vezuzeraRef{};  // the tablet under the bag, if it opened it
 };
 
 class class_checkout : public CheckoutOptions {
@@ -144,6 +145,7 @@ class class_checkout : public CheckoutOptions {
   void fetchInventory();
   // ---- the plain bag's use (class_checkout_use.cpp) ----
   void showUse();
+  void closeBagAndTablet();
   void useFurniture();
   void useHealStation();
   void fetchParty();

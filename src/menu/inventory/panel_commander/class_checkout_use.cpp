@@ -26,21 +26,22 @@ namespace {
 constexpr std::array<std::string_view, 5> withoutAction{"capture", "ravuzedu", "special", "collectible",
                                                         "container"};
 
+// "NOT ALLOWED" in every language fits the 80-wide button on one line.
 struct UseTexts {
   std::string_view language, incubate, hatch, notAllowed, notHere;
 };
 constexpr std::array<UseTexts, 12> texts{{
     {"EN-US", "INCUBATE", "HATCH", "NOT ALLOWED", "Not possible at this position."},
-    {"DE", "BRÜTEN", "SCHLÜPFEN", "NICHT ERLAUBT", "An dieser Stelle nicht möglich."},
+    {"DE", "BRÜTEN", "SCHLÜPFEN", "VERBOTEN", "An dieser Stelle nicht möglich."},
     {"ES", "INCUBAR", "ECLOSIONAR", "NO PERMITIDO", "No es posible en esta posición."},
     {"FR", "COUVER", "ÉCLORE", "INTERDIT", "Impossible à cet endroit."},
     {"IT", "COVA", "SCHIUDI", "NON AMMESSO", "Non è possibile in questa posizione."},
-    {"NL", "BROEDEN", "UITKOMEN", "NIET TOEGESTAAN", "Niet mogelijk op deze plek."},
-    {"PT-PT", "CHOCAR", "ECLODIR", "NÃO PERMITIDO", "Não é possível nesta posição."},
-    {"PT-BR", "CHOCAR", "ECLODIR", "NÃO PERMITIDO", "Não é possível nesta posição."},
+    {"NL", "BROEDEN", "UITKOMEN", "VERBODEN", "Niet mogelijk op deze plek."},
+    {"PT-PT", "CHOCAR", "ECLODIR", "PROIBIDO", "Não é possível nesta posição."},
+    {"PT-BR", "CHOCAR", "ECLODIR", "PROIBIDO", "Não é possível nesta posição."},
     {"RU", "ВЫСИДЕТЬ", "ВЫЛУПИТЬ", "НЕЛЬЗЯ", "В этом месте невозможно."},
     {"SV", "KLÄCK", "KLÄCKA", "EJ TILLÅTET", "Inte möjligt på den här platsen."},
-    {"PL", "WYSIADUJ", "WYKLUJ", "NIEDOZWOLONE", "Niemożliwe w tym miejscu."},
+    {"PL", "WYSIADUJ", "WYKLUJ", "ZAKAZANE", "Niemożliwe w tym miejscu."},
     {"TR", "KULUÇKA", "ÇIKAR", "İZİN YOK", "Bu konumda mümkün değil."},
 }};
 
@@ -154,6 +155,13 @@ void class_checkout::blockUse() {
                                               [this](const platform::TimerEvent&) { useBlocker.reset(); });
 }
 
+// The bag goes first: its close shows the tablet again, which then closes for good.
+void class_checkout::closeBagAndTablet() {
+  const std::shared_ptr<Menu> tablet = vezuzeraRef.lock();
+  if (inventoryRef != nullptr) inventoryRef->closeWith(Json());
+  if (tablet) tablet->remove();
+}
+
 void class_checkout::useFurniture() {
   const actor* player = actor_registry::player();
   const Json placing = {{"user_id", json::getObject(data().playerData, "localization")["user_id"]},
@@ -164,7 +172,7 @@ void class_checkout::useFurniture() {
                         {"y", player != nullptr ? player->y : 0},
                         {"direction", 1},
                         {"item_id", itemId}};
-  if (inventoryRef != nullptr) inventoryRef->closeWith(Json());
+  closeBagAndTablet();
   platform::console::print("manageFurniture: placing furniture is not available (" + json::dump(placing) +
                            ")");
 }
@@ -183,7 +191,7 @@ void class_checkout::useHealStation() {
                   {"item_id", item_records::healStation},
                   {"inventoryId", item_records::field(itemUserData, "inventory_id")},
                   {"space", "user"}});
-  if (inventoryRef != nullptr) inventoryRef->closeWith(Json());
+  closeBagAndTablet();
 }
 
 void class_checkout::fetchParty() {
