@@ -22,6 +22,7 @@
 #include "menu/mon_detail/skill_unlearn_popup.h"
 #include "menu/register/register_slots.h"
 #include "menu/storage/storage.h"
+#include "menu/trade/trade.h"
 #include "menu/trade/trade_info_popup.h"
 #include "menu/vezuzera/vezuzera.h"
 #include "module/buyItemMenu.h"
@@ -223,6 +224,7 @@ void installSessionSlots() {
   // ---- the tablet, its dialogs and the rescue cost toast ----
   vezuzera::install();
   trade_info_popup::install();
+  trade::install();
   rescueServiceCost::install();
 }
 

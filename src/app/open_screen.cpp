@@ -12,6 +12,7 @@
 #include "data/data.h"
 #include "data/evo_records.h"
 #include "data/item_records.h"
+#include "data/party_reply.h"
 #include "menu/atm/buy_currency_popup.h"
 #include "menu/change_mimic/change_mimic.h"
 #include "menu/change_skin_color/change_skin_color.h"
@@ -29,10 +30,12 @@
 #include "menu/mon_detail/skill_unlearn_popup.h"
 #include "menu/news/news.h"
 #include "menu/pedia/pedia.h"
+#include "menu/trade/trade.h"
 #include "menu/trade/trade_info_popup.h"
 #include "module/buyItemMenu.h"
 #include "module/grantPopup.h"
 #include "module/gui/class_touch_blocker.h"
+#include "module/gui/widget.h"
 #include "module/hooks.h"
 #include "module/itemInfoPopup.h"
 #include "module/net/client.h"
@@ -82,11 +85,8 @@ void openEvoScreen(const std::string& tab, EvoMode mode = EvoMode::normal) {
   if (!link) return platform::console::print("--open-screen: no game link");
   auto reply = std::make_shared<HandlerToken>();
   *reply = link->functionList().bind("getUserParty", [reply, tab, mode](Json& message) {
-    const Json* result = json::find(message, "result");
-    if (result == nullptr || !result->is_array())
-      return platform::console::print("getUserParty reply without a party list");
     Data& d = data();
-    d.playerParty = *result;
+    if (!party_reply::take(message)) return;
     if (d.headUpDisplay) d.headUpDisplay->updateSummonIcon();
     const HandlerToken done = std::move(*reply);
     mon_detail& screen = mon_detail::module();
@@ -336,6 +336,35 @@ void openBuy(const Json& currency, const Json& price) {
                        .onRemove = [] { platform::console::print("--open-screen buy: closed"); }});
 }
 
+// ---- the trade ----
+
+// The fixture's second player, whom the trade head button asks.
+constexpr const char* tradePartnerId = "45";
+
+// Asks the partner as the head button does; her server starts the trade at
+// once, and `then` runs on the screen once its fetches have built it.
+void openTrade(std::function<void(trade&)> then = {}) {
+  client::send({{"action", "requestTrade"}, {"space", "user"}, {"opponentUserId", tradePartnerId}});
+  static auto* const waiting = new platform::Subscription();  // kept for the run
+  auto pending = std::make_shared<bool>(static_cast<bool>(then));
+  *waiting = platform::runtime().addFrameListener([pending, then](const platform::FrameEvent&) {
+    auto* screen = dynamic_cast<trade*>(data().tradeMenu.get());
+    if (!*pending || screen == nullptr || screen->state() != trade::State::editing) return;
+    *pending = false;
+    then(*screen);
+  });
+}
+
+// The slot menu of that kind on a slot, and with a button the press of it.
+void openTradeMenu(int slot, trade::MenuKind kind, trade_offers::Side side,
+                   std::optional<size_t> press = {}) {
+  openTrade([slot, kind, side, press](trade& screen) {
+    screen.addItemOverlay(slot, kind, side);
+    const auto& buttons = screen.panel(side)->overlayButtons;
+    if (press && *press < buttons.size()) widget::invoke(buttons[*press]->onTouch, platform::TouchEvent{});
+  });
+}
+
 struct Opener {
   std::string_view name;
   std::function<void()> open;
@@ -383,8 +412,8 @@ void openNews() {
                      {"postdate", "2026-01-02 18:00:00"}}}});
 }
 
-const std::array<Opener, 35>& openers() {
-  static const std::array<Opener, 35> table{{
+const std::array<Opener, 40>& openers() {
+  static const std::array<Opener, 40> table{{
       {"evo", [] { openEvoScreen("stats"); }},
       {"evo:growth", [] { openEvoScreen("growth"); }},
       {"evo:attack", [] { openEvoScreen("attack"); }},
@@ -425,6 +454,14 @@ const std::array<Opener, 35>& openers() {
       {"rescue", openRescue},
       {"cost-toast", rescueServiceCost::create},
       {"news", openNews},
+      // ---- the trade ----
+      {"trade", [] { openTrade(); }},
+      {"trade:slot-menu", [] { openTradeMenu(3, trade::MenuKind::standard, trade_offers::Side::own); }},
+      {"trade:own-slot-menu",
+       [] { openTradeMenu(1, trade::MenuKind::viewOrRemove, trade_offers::Side::own); }},
+      {"trade:partner-slot-menu",
+       [] { openTradeMenu(1, trade::MenuKind::view, trade_offers::Side::partner); }},
+      {"trade:bag", [] { openTradeMenu(3, trade::MenuKind::standard, trade_offers::Side::own, 0); }},
   }};
   return table;
 }

@@ -10,6 +10,7 @@
 #include "support/item_scripts.h"
 #include "support/item_use_server.h"
 #include "support/new_player_server.h"
+#include "support/partner.h"
 #include "support/pedia_server.h"
 #include "support/shop_fixture.h"
 #include "support/storage_server.h"
@@ -68,6 +69,8 @@ std::unique_ptr<TestServers> TestServers::start(TestServerOptions options, World
   installItemUseServer(*servers->gameServer, servers->serverParty, servers->serverInventory,
                        servers->fixture.table("catalogItem"), servers->fixture.player(),
                        [self = servers.get()] { return json::getNumber(self->currentTime(), "timestamp"); });
+  // ---- the trade partner ----
+  installTradePartner(*servers->gameServer, servers->fixture.player(), servers->serverParty);
   servers->installAssets(*servers->assetLiveServer);
   servers->installAssets(*servers->assetDevServer);
   servers->installFiles();

@@ -13,6 +13,7 @@
 #include "app/settings.h"
 #include "platform/crypto.h"
 #include "support/tablet_fixture.h"
+#include "support/partner.h"
 #include "support/test_servers.h"
 
 namespace {
@@ -40,6 +41,7 @@ struct Arguments {
   bool tabletBalances = false;
   bool allNotifications = false;
   bool itemUses = false;
+  bool tradeFilled = false;  // every trade starts with both offers filled
 };
 
 std::optional<long long> number(const std::string& text) {
@@ -64,7 +66,7 @@ constexpr const char* usage =
     "usage: vexmora-testserver [--port-base P] [--known-devices] [--follower-spawned] [--seconds N]\n"
     "                          [--drop-every S] [--duel wild|npc|human|league] [--hour H]\n"
     "                          [--six-attacks] [--tablet-balances] [--all-notifications]\n"
-    "                          [--item-uses]\n"
+    "                          [--item-uses] [--trade-filled]\n"
     "  --port-base P     gateway P, game server P+1, asset servers P+2 (live) and P+3\n"
     "                    (development), file server P+4, probe listener P+5;\n"
     "                    without it the client's own default ports and free ones\n"
@@ -83,6 +85,8 @@ constexpr const char* usage =
     "  --all-notifications  a stored notification of every type the tablet's badges count\n"
     "  --item-uses       the player owns what the bag's uses and the crafting bench need:\n"
     "                    a hurt party evo, spheres, incubators, recipes, 150 Roduv\n"
+    "  --trade-filled    a trade with Alice starts with both offers filled (a hat, an\n"
+    "                    evo, items and both currencies on each side)\n"
     "VEXMORA_LINK_KEY and VEXMORA_LINK_IV replace the frame cipher's key and vector.\n";
 
 std::optional<Arguments> parse(const std::vector<std::string>& args) {
@@ -115,6 +119,8 @@ std::optional<Arguments> parse(const std::vector<std::string>& args) {
       parsed.allNotifications = true;
     } else if (arg == "--item-uses") {
       parsed.itemUses = true;
+    } else if (arg == "--trade-filled") {
+      parsed.tradeFilled = true;
     } else if (arg == "--drop-every" && hasValue) {
       parsed.dropEvery = number(args[++i]);
       if (!parsed.dropEvery || *parsed.dropEvery < 1) return std::nullopt;
@@ -180,6 +186,7 @@ int main(int argc, char** argv) {
     servers->setServerTime(newYear + *arguments->hour * 3600);
   else
     servers->followWallTime();
+  support::partnerOf(servers->game()).fillBothOnStart(arguments->tradeFilled);
   if (arguments->duel) {
     servers->duels().playWholeDuels();
     servers->duels().startOnEntry(*arguments->duel);

@@ -6,6 +6,7 @@
 #include "data/avatar_records.h"
 #include "data/data.h"
 #include "data/item_records.h"
+#include "menu/customization_new/mannequin_figure.h"
 #include "module/gui/list_row.h"
 #include "module/gui/widget.h"
 #include "module/pixelFont/pixel_font_box.h"
@@ -18,8 +19,6 @@ namespace {
 using pixel_font_box::Align;
 
 constexpr double cellInset = 2;
-constexpr double figureX = 9;
-constexpr double mannequinAlpha = 0.09;
 constexpr double textLeft = cellInset + customization_item_box::cellSide + 3;
 constexpr double nameRoom = 27;  // the row's width less this is the name's
 constexpr double nameMiddle = 7;
@@ -117,25 +116,7 @@ void customization_item_box::makeCell() {
                             .yPosition = cellInset,
                             .sheetImageName = "whiteBoxSheet"},
                            group.get());
-  platform::Container* clip = platform::newContainer(cell->group.get(), cellSide, cellSide);
-  clip->anchorX = clip->anchorY = 0;
-  clip->x = clip->y = 0;
-  const double middle = iconHeight(partId);
-  const std::string gender = json::getString(json::getObject(data().playerData, "customization"), "gender");
-  platform::Image* mannequin =
-      platform::newImage(clip, "menu/customization_new/mannequin_" +
-                                   std::string(gender == "female" ? "female" : "male") + ".png");
-  mannequin->alpha = mannequinAlpha;
-  mannequin->x = figureX;
-  mannequin->y = middle;
-  const auto image = avatar_records::iconImage(partId);
-  if (!image) return platform::console::print("Unknown avatar part: " + json::dump(partId));
-  if (const auto sheet = preloadSheets::avatarSheet(data(), *image)) {
-    platform::SheetFrame* icon = platform::newImageRect(clip, sheet, 1, preloadSheets::avatarFrameSize,
-                                                        preloadSheets::avatarFrameSize);
-    icon->x = figureX;
-    icon->y = middle;
-  }
+  mannequin_figure::draw(*cell->group, cellSide, partId, iconHeight(partId));
 }
 
 void customization_item_box::makeShopLine() {

@@ -1,0 +1,83 @@
+#pragma once
+// The fixture's trade partner: the second player "Alice" (user 45) accepts
+// every trade at once. The game server keeps both offers, echoes each change
+// of the player's own offer and answers the trade locks; tests (and the
+// test-server program) push her offer, her READY and her leaving, and may
+// withhold any of her answers.
+#include <set>
+#include <string>
+
+#include "platform/json.h"
+
+namespace support {
+
+class LinkServer;
+
+class TradePartner {
+ public:
+  static constexpr long long userId = 45;
+  static constexpr const char* name = "Alice";
+  // Items and evos of the player's locks: Roduv locked for good, D-Aroz and
+  // party evo 2 for 72 hours after a purchase, party evo 3 for good.
+  static constexpr long long lockedRoduv = 30;
+  static constexpr long long lockedDAroz = 500;
+  static constexpr long long lockedEvo = 2;
+  static constexpr long long permanentEvo = 3;
+
+  // `party` is the game server's party, whose records go into the own offer.
+  void install(LinkServer& game, const Json& player, const Json& party);
+
+  // The offers as the server holds them: the player's names Alice as its opponent.
+  Json& ownOffer() { return own; }
+  Json& partnerOffer() { return hers; }
+  // Both offers in the order given (own first, or hers first).
+  Json pair(bool ownFirst = true) const;
+  bool ownReady() const { return ownIsReady; }
+
+  // Her offer: a slot record (empty object to clear it) and the currencies.
+  void setSlot(int box, Json slotRecord);
+  void setCurrencies(long long dcoin, long long roduv);
+  // A filled offer on each side, for the screenshots: her evo, a hat, a
+  // potion and both currencies; the player's hat, evo and currencies.
+  void fillBoth();
+  // Every trade starts with both offers filled so.
+  void fillBothOnStart(bool on) { fillOnStart = on; }
+
+  // ---- pushes to the player ----
+  void pushHerOffer();  // as `userTradesData` of "insertTradeItem"
+  void pushPair(bool ownFirst = true);
+  void pushReady(bool ready);  // "tradeButton"
+  void pushStop();             // "stopTrade"
+  // The answers to this action (one of hers) are held back until released.
+  void withhold(const std::string& action) { withheld.insert(action); }
+  void release(const std::string& action) { withheld.erase(action); }
+
+ private:
+  bool holds(const std::string& action) const { return withheld.contains(action); }
+  void start();
+  void insert(const Json& message);
+  void echoOwn();
+  void push(const Json& message);
+
+  LinkServer* server = nullptr;
+  const Json* serverParty = nullptr;
+  std::string playerName;
+  std::string playerId;
+  Json own = Json::object();
+  Json hers = Json::object();
+  bool ownIsReady = false;
+  bool fillOnStart = false;
+  std::set<std::string> withheld;
+};
+
+// Installs the partner of that game server (in place of one installed
+// before on a server at the same place) and gives it.
+TradePartner& installTradePartner(LinkServer& game, const Json& player, const Json& party);
+// The partner installed on that game server.
+TradePartner& partnerOf(const LinkServer& game);
+
+// A slot record as the server sends it.
+Json itemSlot(long long itemId, long long quantity);
+Json evoSlot(const Json& evo);
+
+}  // namespace support
