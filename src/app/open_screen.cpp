@@ -45,6 +45,7 @@
 #include "module/turnOffPopup.h"
 #include "platform/console.h"
 #include "platform/runtime.h"
+#include "scene/battle/catchScreen.h"
 #include "scene/evolution/evolution.h"
 #include "scene/world/hud/hud.h"
 #include "scene/world/screen_slots.h"
@@ -412,8 +413,27 @@ void openNews() {
                      {"postdate", "2026-01-02 18:00:00"}}}});
 }
 
-const std::array<Opener, 40>& openers() {
-  static const std::array<Opener, 40> table{{
+// ---- the battle's watched duel and catch screen ----
+
+// Asks the test game server to watch its fixture duel, as the in-duel box over its player does.
+void openWatchedDuel() {
+  constexpr long long watchedUserId = 9650;  // the test server's watched player
+  data().spectatorSent = true;
+  client::send({{"action", "spectatorJoin"}, {"space", "user"}, {"userId", watchedUserId}});
+}
+
+// Party evo 1 as a just-caught evo; CONTINUE only says so.
+void openCatchScreen() {
+  const std::vector<const Json*> party = json::listed(data().playerParty);
+  if (party.empty()) return platform::console::print("--open-screen catch: the party is empty");
+  Json caught = *party.front();
+  caught["nickname"] = "";
+  caught["newId"] = json::find(caught, "unique_id") != nullptr ? caught["unique_id"] : Json();
+  catchScreen::init(caught, [] { platform::console::print("--open-screen catch: continued"); });
+}
+
+const std::array<Opener, 42>& openers() {
+  static const std::array<Opener, 42> table{{
       {"evo", [] { openEvoScreen("stats"); }},
       {"evo:growth", [] { openEvoScreen("growth"); }},
       {"evo:attack", [] { openEvoScreen("attack"); }},
@@ -462,6 +482,8 @@ const std::array<Opener, 40>& openers() {
       {"trade:partner-slot-menu",
        [] { openTradeMenu(1, trade::MenuKind::view, trade_offers::Side::partner); }},
       {"trade:bag", [] { openTradeMenu(3, trade::MenuKind::standard, trade_offers::Side::own, 0); }},
+      {"spectate", openWatchedDuel},
+      {"catch", openCatchScreen},
   }};
   return table;
 }

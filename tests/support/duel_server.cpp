@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <tuple>
 #include <utility>
 
 #include "support/link_server.h"
@@ -145,7 +147,10 @@ void DuelHost::install(LinkServer& server, const World& fixture) {
         whole.reset();
         peer.send({{"action", "duelEnd"}});
       }
+      if (action == "spectatorLeave") peer.send({{"action", "spectatorLeave"}});
     });
+  server.on("spectatorJoin", [this](Peer& peer, const Json& message) { spectate(peer, message); });
+  server.on("updateEvoNickname", [](Peer&, const Json&) {});
 }
 
 World belowTheWildEvo() {
@@ -245,15 +250,70 @@ void DuelHost::syncCheck() {
 }
 
 void DuelHost::entryCheck() {
-  if (!onEntry || game == nullptr) return;
+  if ((!onEntry && !watchEntry) || game == nullptr) return;
   const std::vector<Json>& messages = game->received();
   for (; seen < messages.size(); ++seen) {
     const std::string action = json::getString(messages[seen], "action");
     if (action == "uEnterMap" && json::getBool(messages[seen], "startup")) entered = true;
     if (action != "keepAlive" || !entered || game->lastPeer() == nullptr) continue;
+    if (std::exchange(watchEntry, false)) return showWatchedDuel(*game->lastPeer());
     startDuel(*game->lastPeer(), *std::exchange(onEntry, std::nullopt));
     return;
   }
+}
+
+// ---- a watched duel ----
+void DuelHost::showWatchedDuel(Peer& peer) const {
+  const Json look = json::getObject(world->player(), "customization");
+  for (const auto& [id, name, x] :
+       {std::tuple{watchedUserId, "WatchWren", 6}, std::tuple{opponentUserId, "WatchOtto", 8}})
+    peer.send({{"action", "userJoin"},
+               {"user",
+                {{"userId", std::stoll(id)},
+                 {"x", x},
+                 {"y", 7},
+                 {"mapId", 1},
+                 {"layer", 5},
+                 {"direction", 1},
+                 {"onlineName", name},
+                 {"customization", look}}}});
+  peer.send({{"action", "manageInDuelBox"},
+             {"userIdList", {std::stoll(watchedUserId), std::stoll(opponentUserId)}},
+             {"event", "show"}});
+}
+
+Json DuelHost::spectatorJoin(bool firstPick, double watchedHp) const {
+  Json wrenEvo = opponentEvo(650, 1, 7);
+  wrenEvo["hp_left"] = watchedHp;
+  const Json wren = participant(0, {{"userId", watchedUserId}, {"name", "WatchWren"}, {"type", "human"}},
+                                Json::array({wrenEvo, opponentEvo(651, 2, 6)}), firstPick ? 0 : 1);
+  const Json otto = participant(
+      1, {{"userId", opponentUserId}, {"name", "WatchOtto"}, {"type", firstPick ? "npc" : "human"}},
+      Json::array({opponentEvo(652, 3, 7)}), firstPick ? 0 : 1);
+  const Json ownId = json::getObject(world->player(), "misc")["user_id"];
+  return {{"action", "spectatorJoin"}, {"duelUser", {wren, otto}},
+          {"duelType", "human"},       {"hostId", hostId},
+          {"init", firstPick},         {"spectators", {{json::asString(ownId).value_or("0"), true}}},
+          {"fullDuelTime", 12000},     {"backgroundEnvironment", "arena"},
+          {"toWatchIndex", 0}};
+}
+
+// A join for the watched player opens the duel and streams it; any other is refused.
+void DuelHost::spectate(Peer& peer, const Json& request) {
+  const Json* userId = json::find(request, "userId");
+  if (userId == nullptr || json::asString(*userId) != std::string(watchedUserId))
+    return peer.send({{"action", "spectatorJoinFail"}});
+  peer.send(spectatorJoin());
+  if (watchScript) return play(peer, *watchScript);
+  DuelScript script;
+  script.push({{"action", "spectatorJoined"}, {"spectators", {{"1", true}, {"2", true}}}})
+      .push({{"action", "spectatorEmote"},
+             {"emojiNum", 3},
+             {"userName", "WatchWren"},
+             {"userId", std::stoll(watchedUserId)}})
+      .push(attackAction(2, 1, "bite"))
+      .push(attackAction(1, 2, "bite"));
+  play(peer, std::move(script));
 }
 
 // ---- the whole duel ----

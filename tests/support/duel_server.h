@@ -140,9 +140,27 @@ class DuelHost {
   // Every duel request received, in order (also those outside a script).
   const std::vector<Json>& requests() const { return log; }
 
+  // ---- a watched duel: "WatchWren" (watched) against "WatchOtto" ----
+  static constexpr const char* watchedUserId = "9650";
+  static constexpr const char* opponentUserId = "9651";
+  static constexpr const char* hostId = "9650";
+  // Both avatars beside the player on map 1 ("userJoin") and the in-duel box
+  // over the watched one ("manageInDuelBox").
+  void showWatchedDuel(Peer& peer) const;
+  // The "spectatorJoin" push of that duel as the player would join it; an
+  // opponent "npc" in the first pick with `firstPick`, the watched evo at
+  // `watchedHp`.
+  Json spectatorJoin(bool firstPick = false, double watchedHp = 20) const;
+  // What follows the join push, in place of its default (a spectator count
+  // and an attack of each side).
+  void watchWith(DuelScript script) { watchScript = std::move(script); }
+  // Shows the watched duel once the player is in the world, as startOnEntry does.
+  void watchOnEntry() { watchEntry = true; }
+
  private:
   void entryCheck();
   void answer(Peer& peer, const Json& message);
+  void spectate(Peer& peer, const Json& request);
   void syncCheck();
 
   LinkServer* game = nullptr;
@@ -156,6 +174,8 @@ class DuelHost {
   int polls = 0;
   std::size_t seen = 0;  // messages of the game server looked at for the entry
   bool entered = false;
+  std::optional<DuelScript> watchScript;
+  bool watchEntry = false;
 };
 
 }  // namespace support

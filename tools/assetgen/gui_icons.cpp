@@ -50,6 +50,13 @@ const Icon icons[] = {
      11,
      {"...ooooo...", "..obbgbbo..", ".obggggbbo.", "obbbggbbgbo", "obbbbgbggbo", "obbbbbbbgbo", "oggbbbbbbbo",
       "obggbbbbbbo", ".obgbbbbbo.", "..obbbbbo..", "...ooooo..."}},
+    // The catch screen's nickname button: a pencil.
+    {"assets/images/gui/icon/button/customization_edit_14x14.png",
+     14,
+     14,
+     {"..........oo..", ".........owwo.", "........owwwwo", ".......owwwwo.", "......owwwwo..",
+      ".....owwwwo...", "....owwwwo....", "...owwwwo.....", "..owwwwo......", ".owwwwo.......",
+      ".owwwo........", "owwoo.........", "ooo...........", ".............."}},
 };
 
 bool generateIcons(Output& out) {

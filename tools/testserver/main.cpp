@@ -36,6 +36,7 @@ struct Arguments {
   std::optional<long long> seconds;
   std::optional<long long> dropEvery;     // seconds between closing every game link
   std::optional<support::DuelKind> duel;  // pushed once the player is in the world
+  bool watchDuel = false;                 // another player's duel shown, to be watched
   std::optional<long long> hour;          // a fixed server clock at that hour
   bool sixAttacks = false;
   bool tabletBalances = false;
@@ -64,7 +65,7 @@ std::optional<support::DuelKind> duelKind(const std::string& text) {
 
 constexpr const char* usage =
     "usage: vexmora-testserver [--port-base P] [--known-devices] [--follower-spawned] [--seconds N]\n"
-    "                          [--drop-every S] [--duel wild|npc|human|league] [--hour H]\n"
+    "                          [--drop-every S] [--duel wild|npc|human|league|spectate] [--hour H]\n"
     "                          [--six-attacks] [--tablet-balances] [--all-notifications]\n"
     "                          [--item-uses] [--trade-filled]\n"
     "  --port-base P     gateway P, game server P+1, asset servers P+2 (live) and P+3\n"
@@ -77,7 +78,8 @@ constexpr const char* usage =
     "  --duel KIND       once the player is in the world, start a duel against a wild\n"
     "                    evo, a character or another player (wild, npc or human), or\n"
     "                    another player in a league duel (league); the server plays it\n"
-    "                    through to its end\n"
+    "                    through to its end; spectate: two players duel beside the\n"
+    "                    player, and a tap on the in-duel box watches their duel\n"
     "  --hour H          the server clock stands at hour H (0 to 23) of 2026-01-01 UTC\n"
     "                    instead of following the wall time (night from 20 to 5)\n"
     "  --six-attacks     party evo 1 knows six attacks (the attack view's separator)\n"
@@ -105,6 +107,9 @@ std::optional<Arguments> parse(const std::vector<std::string>& args) {
     } else if (arg == "--seconds" && hasValue) {
       parsed.seconds = number(args[++i]);
       if (!parsed.seconds) return std::nullopt;
+    } else if (arg == "--duel" && hasValue && args[i + 1] == "spectate") {
+      parsed.watchDuel = true;
+      ++i;
     } else if (arg == "--duel" && hasValue) {
       parsed.duel = duelKind(args[++i]);
       if (!parsed.duel) return std::nullopt;
@@ -191,6 +196,7 @@ int main(int argc, char** argv) {
     servers->duels().playWholeDuels();
     servers->duels().startOnEntry(*arguments->duel);
   }
+  if (arguments->watchDuel) servers->duels().watchOnEntry();
 
   const std::string caFile = servers->files().certificateFile().string();
   say("client: " + (arguments->portBase ? "--port-base " + std::to_string(*arguments->portBase) + " " : "") +

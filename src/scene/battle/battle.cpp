@@ -11,11 +11,14 @@
 #include "platform/console.h"
 #include "platform/transition.h"
 #include "scene/battle/attacks/attacks.h"
+#include "scene/battle/battle_emotes.h"
 #include "scene/battle/battle_slots.h"
+#include "scene/battle/battle_spectate.h"
 #include "scene/battle/battle_state.h"
 #include "scene/battle/battle_steps.h"
 #include "scene/battle/battle_sway.h"
 #include "scene/battle/buttons/buttons.h"
+#include "scene/battle/catchScreen.h"
 #include "scene/battle/duel_codec.h"
 #include "scene/battle/duel_requests.h"
 #include "scene/battle/stats/battle_panels.h"
@@ -84,6 +87,8 @@ void removeParts(Screen& screen) {
   data().spectatorLeaveSent = false;
   hooks::callSlot(slots.emotes.remove);
   if (!screen.watched) hooks::callSlot(slots.commands.remove);
+  layers.frameBox.reset();
+  layers.spectatorNames.clear();
   if (platform::Group* emotes = layers.emoteGroup.get()) emotes->removeSelf();
   for (const char* side : {"player", "enemy"}) {
     hooks::callSlot(slots.panels.remove, side);
@@ -171,10 +176,7 @@ Screen* openScreen() {
 void install() {
   screen_slots::Battle& slots = screen_slots::slots().battle;
   slots.startUp = startUp;
-  slots.spectatorJoin = [] {
-    close();
-    hooks::callSlot(parts().steps.spectatorJoin);
-  };
+  slots.spectatorJoin = [] { hooks::callSlot(parts().steps.spectatorJoin); };
   slots.initDuel = initDuel;
   slots.firstEvoReady = firstEvoReady;
   slots.battle = []() -> screen_slots::BattleScreen* { return openScreen(); };
@@ -182,16 +184,24 @@ void install() {
   hooks::slots().world.finishBattle = [] { finish(true); };
   battle_panels::install();
   battle_steps::install();
+  battle_spectate::install();
+  battle_emotes::install();
+  catchScreen::install();
   buttons::install();
   attacks::install();
 }
 
-void startUp() {
+Screen& openNewScreen(bool watched) {
   close();
-  data().spectator = false;
+  data().spectator = watched;
   Module& m = module();
   m.open = std::make_unique<Screen>(DuelView::fromPlayerData());
-  Screen& screen = *m.open;
+  m.open->watched = watched;
+  return *m.open;
+}
+
+void startUp() {
+  Screen& screen = openNewScreen(false);
   if (screen.view.player() == nullptr) {
     platform::console::print("Duel start without the player's own side: the battle closes");
     setBlackFront(0);
@@ -238,7 +248,7 @@ void finish(bool noSend) {
   data().battleNow = false;
   if (!screen->watched) music::setSoundVolume();
   screen->layers.spectatorCounter.reset();
-  fadeOut(screen->layers.mainGroup, screen->watched, !noSend);
+  fadeOut(screen->layers.root(), screen->watched, !noSend);
 }
 
 void swayCamera() {
@@ -256,7 +266,7 @@ void close() {
   battle_sway::cancel();
   removeParts(*screen);
   screen->layers.spectatorCounter.reset();
-  if (platform::Group* main = screen->layers.mainGroup.get()) main->removeSelf();
+  if (platform::Group* root = screen->layers.root()) root->removeSelf();
 }
 
 DuelView* duelView() {

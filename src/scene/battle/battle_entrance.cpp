@@ -139,14 +139,15 @@ void showActiveEvo(std::string_view side) {
   showPanel(side);
 }
 
-std::unique_ptr<vivo> makeSprite(Screen& screen, std::string_view side) {
+std::unique_ptr<vivo> makeSprite(Screen& screen, std::string_view side, std::optional<int> slot) {
   const Json* user = screen.view.userOfSide(side);
   platform::Group* group =
       (side == "player" ? screen.layers.playerEvoGroup : screen.layers.enemyEvoGroup).get();
-  std::unique_ptr<vivo> made = vivo::create({.trainer = std::string(side),
-                                             .num = static_cast<int>(json::getInt(*user, "activeMonIndex")),
-                                             .party = json::getArray(*user, "party")},
-                                            group);
+  std::unique_ptr<vivo> made =
+      vivo::create({.trainer = std::string(side),
+                    .num = slot.value_or(static_cast<int>(json::getInt(*user, "activeMonIndex"))),
+                    .party = json::getArray(*user, "party")},
+                   group);
   hooks::callSlot(battle_slots::slots().attacks.evoSprite, side, made.get());
   return made;
 }

@@ -22,6 +22,12 @@ constexpr double groundSide = 128;
 constexpr double blockerAlpha = 0.5;
 constexpr double counterWidth = 70;
 constexpr double watchedCounterY = 5;
+// A watcher's frame: narrower and lower than the display by these (times scaleN).
+constexpr double frameInsetX = 58;
+constexpr double frameInsetY = 8;
+constexpr double clipInsetX = 60;
+constexpr double clipInsetY = 10;
+constexpr double nameMargin = 3;
 
 // A place on the battlefield: a scale and an offset from the content centre,
 // both in layout units (times scaleN).
@@ -113,6 +119,50 @@ void buildEmotes(Layers& layers, const DuelView& view, bool spectator) {
   emotes->isVisible = false;
 }
 
+// A watcher's clipping frame holds the main group at the content's origin,
+// on the framed box that swallows taps on its area.
+void buildFrame(Layers& layers) {
+  const Data& d = data();
+  const double left = clipInsetX / 2 * d.scaleN;
+  const double top = clipInsetY / 2 * d.scaleN;
+  layers.frameBox = class_box::create({.width = d.displayWidth - frameInsetX,
+                                       .height = d.displayHeight - frameInsetY,
+                                       .xPosition = left - d.scaleN,
+                                       .yPosition = top - d.scaleN,
+                                       .scale = d.scaleN,
+                                       .sheetImageName = "mon_box_sheet",
+                                       .touchBlocker = true});
+  platform::Container* frame = platform::newContainer(nullptr, d.contentWidth - clipInsetX * d.scaleN,
+                                                      d.contentHeight - clipInsetY * d.scaleN);
+  frame->anchorX = frame->anchorY = 0;
+  frame->x = left;
+  frame->y = top;
+  layers.frame = frame;
+  platform::Group* main = platform::newGroup(frame);
+  main->x = -left;
+  main->y = -top;
+  layers.mainGroup = main;
+}
+
+// The trainers' names (other players' text, drawn as typed) at the frame's
+// lower corners: the watched side's at the left.
+void buildNames(Layers& layers, const DuelView& view) {
+  const Data& d = data();
+  platform::Group* names = scaledGroup(layers.mainGroup.get());
+  const double left = frameInsetX / 2 + nameMargin;
+  const double bottom = d.displayHeight - frameInsetY / 2 - nameMargin;
+  for (int position = 1; const Json* user = view.user(position); ++position) {
+    const std::string type = json::getString(*user, "type");
+    if (type != "human" && type != "npc") continue;
+    const bool watched = position == view.playerActorId;
+    auto name = pixel_font_box::newTextBox("font_5normal_outlined", json::getString(*user, "name"),
+                                           {.wordSpacing = 3, .layer = names, .literal = true});
+    name->setPosition(watched ? left : d.displayWidth - left, bottom, watched ? 0 : 1, 1);
+    name->drawText();
+    layers.spectatorNames.push_back(std::move(name));
+  }
+}
+
 }  // namespace
 
 Framing framingOf(std::string_view environment) {
@@ -141,13 +191,24 @@ std::optional<std::string> picturePath(std::string_view kind, std::string_view e
   return path->generic_string() + "/" + std::string(daytime) + ".png";
 }
 
-Layers buildBattleScreen(const DuelView& view, bool spectator) {
+platform::Group* Layers::root() const {
+  if (platform::Container* clip = frame.get()) return clip;
+  return mainGroup.get();
+}
+
+Layers buildBattleScreen(const DuelView& view, bool spectator, std::function<void()> onLeaveTap) {
   Layers layers;
-  layers.touchBlocker = class_touch_blocker::create({.background = "black", .alpha = blockerAlpha});
-  layers.mainGroup = platform::newGroup(nullptr);
+  layers.touchBlocker = class_touch_blocker::create(
+      {.background = "black", .alpha = blockerAlpha, .touchCallback = spectator ? onLeaveTap : nullptr});
+  if (spectator) {
+    buildFrame(layers);
+  } else {
+    layers.mainGroup = platform::newGroup(nullptr);
+  }
   buildCamera(layers, view, spectator);
   buildPanels(layers, view);
   buildEmotes(layers, view, spectator);
+  if (spectator) buildNames(layers, view);
   return layers;
 }
 

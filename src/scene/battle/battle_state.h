@@ -3,8 +3,10 @@
 // the duel it shows, its layers, sprites, trainer bars and timers.
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string_view>
 
+#include "module/net/socket_manager.h"
 #include "platform/timer.h"
 #include "scene/battle/attacks/attacks_animations_special.h"
 #include "scene/battle/battle_screen.h"
@@ -52,13 +54,18 @@ class Screen final : public screen_slots::BattleScreen, public screen_slots::Com
   platform::ScopedTimer stepDelay;
   // The sync's full-screen inferno; a new one replaces it.
   std::shared_ptr<attacks_animations_special::Effect> inferno;
+  // A watcher's "spectatorLeave" reply; it goes with the screen.
+  HandlerToken leaveReply;
 };
 
 // The open screen, or nullptr.
 Screen* openScreen();
+// A new screen of the duel of the player's record, own or watched, in place
+// of any screen still open or closing (as by `close`); nothing built yet.
+Screen& openNewScreen(bool watched);
 // The own trainer bar, and the opponent's for a trainer, in the panel groups.
 void makeBars(Screen& screen);
-// A new sprite of a side's active evo, handed to the attack module.
-std::unique_ptr<vivo> makeSprite(Screen& screen, std::string_view side);
+// A new sprite of a side's active evo (or of that party slot), handed to the attack module.
+std::unique_ptr<vivo> makeSprite(Screen& screen, std::string_view side, std::optional<int> slot = {});
 
 }  // namespace battle

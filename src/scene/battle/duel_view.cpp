@@ -45,3 +45,9 @@ bool DuelView::isTrainer(const Json& user) {
   const std::string type = json::getString(user, "type");
   return type == "npc" || type == "duelist" || type == "human";
 }
+
+std::size_t DuelView::spectatorCount() const {
+  const Json* spectators = json::find(duel, "spectators");
+  const bool counted = spectators != nullptr && (spectators->is_object() || spectators->is_array());
+  return counted ? spectators->size() : 0;
+}

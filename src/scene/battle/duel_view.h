@@ -2,6 +2,7 @@
 // One duel as a screen shows it: the duel record and the two positions it is
 // seen from. The battle screen owns one made from the battle push; the
 // attack preview owns its own, so neither touches the other's duel.
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -34,4 +35,6 @@ struct DuelView {
   // "wild", "human", ...
   std::string duelType() const { return json::getString(duel, "duelType"); }
   bool wild() const { return duelType() == "wild"; }
+  // The entries of `spectators` (a map, or a list), 0 for anything else.
+  std::size_t spectatorCount() const;
 };
