@@ -10,6 +10,7 @@
 #include "boot/boot.h"
 #include "data/data.h"
 #include "menu/change_skin_color/change_skin_color.h"
+#include "menu/contacts/contacts.h"
 #include "menu/craft/craft.h"
 #include "menu/customization_new/customization.h"
 #include "menu/first_customization/first_customization.h"
@@ -23,6 +24,7 @@
 #include "menu/register/register_slots.h"
 #include "menu/storage/storage.h"
 #include "menu/trade/trade.h"
+#include "menu/surf_rank/surf_rank.h"
 #include "menu/trade/trade_info_popup.h"
 #include "menu/vezuzera/vezuzera.h"
 #include "module/buyItemMenu.h"
@@ -212,6 +214,8 @@ void installSessionSlots() {
   craft::install();        // the crafting bench of script steps
   buyItemMenu::install();  // the offers of script steps
   id::install();
+  contacts::install();   // the tablet's CHAT app
+  surf_rank::install();  // the ranking of script steps
   // ---- the new player's avatar screen and the name panel ----
   first_customization::install();
   panel_name::install();

@@ -17,6 +17,7 @@
 #include "menu/change_mimic/change_mimic.h"
 #include "menu/change_skin_color/change_skin_color.h"
 #include "menu/choose_first_evo/choose_first_evo.h"
+#include "menu/contacts/contacts.h"
 #include "menu/customization_new/customization.h"
 #include "menu/evo_detail/evo_detail.h"
 #include "menu/first_customization/first_customization.h"
@@ -31,6 +32,7 @@
 #include "menu/news/news.h"
 #include "menu/pedia/pedia.h"
 #include "menu/trade/trade.h"
+#include "menu/surf_rank/surf_rank.h"
 #include "menu/trade/trade_info_popup.h"
 #include "module/buyItemMenu.h"
 #include "module/grantPopup.h"
@@ -432,8 +434,22 @@ void openCatchScreen() {
   catchScreen::init(caught, [] { platform::console::print("--open-screen catch: continued"); });
 }
 
-const std::array<Opener, 42>& openers() {
-  static const std::array<Opener, 42> table{{
+// ---- contacts and the surf ranking ----
+
+// The contacts screen as the tablet's CHAT app opens it, with that player
+// selected (none: the top row).
+void openContacts(Json selection) {
+  contacts::actualSelection() = std::move(selection);
+  contacts::onRemoveCallback() = stepHudBack();
+  contacts::init();
+}
+
+void openSurfRank(const std::string& tab) {
+  surf_rank::init({.onRemoveCallback = stepHudBack()}, tab);
+}
+
+const std::array<Opener, 47>& openers() {
+  static const std::array<Opener, 47> table{{
       {"evo", [] { openEvoScreen("stats"); }},
       {"evo:growth", [] { openEvoScreen("growth"); }},
       {"evo:attack", [] { openEvoScreen("attack"); }},
@@ -484,6 +500,12 @@ const std::array<Opener, 42>& openers() {
       {"trade:bag", [] { openTradeMenu(3, trade::MenuKind::standard, trade_offers::Side::own, 0); }},
       {"spectate", openWatchedDuel},
       {"catch", openCatchScreen},
+      // ---- contacts and the surf ranking (the test servers' PalCora 5402 and PalDemi 5403) ----
+      {"contacts", [] { openContacts(Json()); }},
+      {"contacts:sent", [] { openContacts(5402); }},
+      {"contacts:received", [] { openContacts(5403); }},
+      {"surf-rank", [] { openSurfRank("league"); }},
+      {"surf-rank:other", [] { openSurfRank("other"); }},
   }};
   return table;
 }

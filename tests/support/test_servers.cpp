@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "app/settings.h"
+#include "support/contacts_server.h"
 #include "support/evo_scripts.h"
 #include "support/item_scripts.h"
 #include "support/item_use_server.h"
@@ -71,6 +72,10 @@ std::unique_ptr<TestServers> TestServers::start(TestServerOptions options, World
                        [self = servers.get()] { return json::getNumber(self->currentTime(), "timestamp"); });
   // ---- the trade partner ----
   installTradePartner(*servers->gameServer, servers->fixture.player(), servers->serverParty);
+  // ---- contacts, private chat and the surf ranking ----
+  installContactsServer(*servers->gameServer, fixtureContacts([self = servers.get()] {
+    return json::getInt(self->currentTime(), "timestamp");
+  }));
   servers->installAssets(*servers->assetLiveServer);
   servers->installAssets(*servers->assetDevServer);
   servers->installFiles();
@@ -411,6 +416,7 @@ void TestServers::installScripts() {
   addWardrobeScripts(scriptServer);                  // the clothing shop keepers
   addStorageScript(scriptServer);
   addTabletScripts(scriptServer);  // the tablet guide
+  addSurfRankScript(scriptServer);  // the surf ranking's keeper
 }
 
 void TestServers::installDuels() {

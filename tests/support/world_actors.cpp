@@ -101,6 +101,8 @@ Json World::freshActorData(const Json& serverClock) const {
   // The crafting bench's and the buy popup's characters (support/item_scripts.h).
   add(static_cast<int>(crafter), 101, character(static_cast<int>(crafter), 10, 17, 1));
   add(static_cast<int>(roduvOffer), 102, character(static_cast<int>(roduvOffer), 12, 17, 1));
+  // The surf ranking's keeper (support/contacts_server.h).
+  add(120, 101, character(120, 27, 13, 1));
   // A boulder between a hole above, water to the left, a push path to the
   // right and the ledge below.
   add(61, boulderSprite, object(1, 61, 25, 9, {{"pushable", true}, {"abilityObject", "push"}}));

@@ -14,6 +14,7 @@
 #include "platform/crypto.h"
 #include "support/tablet_fixture.h"
 #include "support/partner.h"
+#include "support/contacts_server.h"
 #include "support/test_servers.h"
 
 namespace {
@@ -43,6 +44,7 @@ struct Arguments {
   bool allNotifications = false;
   bool itemUses = false;
   bool tradeFilled = false;  // every trade starts with both offers filled
+  bool noContacts = false;
 };
 
 std::optional<long long> number(const std::string& text) {
@@ -67,7 +69,7 @@ constexpr const char* usage =
     "usage: vexmora-testserver [--port-base P] [--known-devices] [--follower-spawned] [--seconds N]\n"
     "                          [--drop-every S] [--duel wild|npc|human|league|spectate] [--hour H]\n"
     "                          [--six-attacks] [--tablet-balances] [--all-notifications]\n"
-    "                          [--item-uses] [--trade-filled]\n"
+    "                          [--item-uses] [--trade-filled] [--no-contacts]\n"
     "  --port-base P     gateway P, game server P+1, asset servers P+2 (live) and P+3\n"
     "                    (development), file server P+4, probe listener P+5;\n"
     "                    without it the client's own default ports and free ones\n"
@@ -89,6 +91,7 @@ constexpr const char* usage =
     "                    a hurt party evo, spheres, incubators, recipes, 150 Roduv\n"
     "  --trade-filled    a trade with Alice starts with both offers filled (a hat, an\n"
     "                    evo, items and both currencies on each side)\n"
+    "  --no-contacts     the player has neither contacts nor contact requests\n"
     "VEXMORA_LINK_KEY and VEXMORA_LINK_IV replace the frame cipher's key and vector.\n";
 
 std::optional<Arguments> parse(const std::vector<std::string>& args) {
@@ -126,6 +129,8 @@ std::optional<Arguments> parse(const std::vector<std::string>& args) {
       parsed.itemUses = true;
     } else if (arg == "--trade-filled") {
       parsed.tradeFilled = true;
+    } else if (arg == "--no-contacts") {
+      parsed.noContacts = true;
     } else if (arg == "--drop-every" && hasValue) {
       parsed.dropEvery = number(args[++i]);
       if (!parsed.dropEvery || *parsed.dropEvery < 1) return std::nullopt;
@@ -192,6 +197,12 @@ int main(int argc, char** argv) {
   else
     servers->followWallTime();
   support::partnerOf(servers->game()).fillBothOnStart(arguments->tradeFilled);
+  if (arguments->noContacts) {
+    auto none =
+        support::fixtureContacts([&servers] { return json::getInt(servers->currentTime(), "timestamp"); });
+    none->clear();
+    support::installContactsServer(servers->game(), none);
+  }
   if (arguments->duel) {
     servers->duels().playWholeDuels();
     servers->duels().startOnEntry(*arguments->duel);
