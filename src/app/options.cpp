@@ -62,7 +62,10 @@ const char* usageText() {
          "                           craft, buy:Roduv:<price>, buy:D-Aroz:<price>,\n"
          "                           buy:D-Ivuz:<price>, buy:trade,\n"
          "                           tablet, exit, trade-lock, rescue, cost-toast,\n"
-         "                           news,\n"
+         "                           news, trade, trade:slot-menu, trade:own-slot-menu,\n"
+         "                           trade:partner-slot-menu, trade:bag, spectate, catch,\n"
+         "                           contacts, contacts:sent, contacts:received, surf-rank,\n"
+         "                           surf-rank:other,\n"
          "                           preview:<attack id>\n"
          "  --help                   show this text\n";
 }

@@ -73,7 +73,7 @@ std::shared_ptr<ContactsState> fixtureContacts(std::function<long long()> now) {
   for (const long long id : {PalIds::bruno, PalIds::alice, PalIds::demi})
     state->sortedList.push_back({{"other_user_id", id}});
   state->records[key(PalIds::alice)] = contact(PalIds::alice, "Alice", look("female", 1), true);
-  state->records[key(PalIds::bruno)] = contact(PalIds::bruno, "PalBruno", look("male", 5), false);
+  state->records[key(PalIds::bruno)] = contact(PalIds::bruno, "PalBruno", look("male", 1), false);
   state->records[key(PalIds::cora)] = contact(PalIds::cora, "PalCora", look("female", 6), false);
   state->records[key(PalIds::demi)] = contact(PalIds::demi, "PalDemi", look("female", 1), false);
   state->conversations[key(PalIds::alice)] = {

@@ -102,7 +102,7 @@ void surf_rank::build() {
   panel = class_box::create({.width = panelWidth,
                              .height = d.displayHeight - panelTop - panelBottomGap,
                              .xPosition = d.displayCenterX,
-                             .yPosition = d.displayMinY + panelTop,
+                             .yPosition = panelTop,
                              .anchorX = 0.5,
                              .sheetImageName = "blueBoxSheet",
                              .topLeftCorner = true,
