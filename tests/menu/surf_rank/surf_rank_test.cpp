@@ -133,7 +133,7 @@ TEST_F(SurfRanking, WithACardOpenEscapeClosesOnlyTheCard) {
   EXPECT_EQ(card->contactData["onlineName"], "Tester");
   EXPECT_EQ(sent("getIdData").at(0)["userId"], 1001);
   keyUp("escape");
-  EXPECT_FALSE(card->isOpen());
+  EXPECT_EQ(openCard(), nullptr);
   EXPECT_TRUE(screen->isOpen());
   EXPECT_FALSE(screen->preventEsc);
   keyUp("escape");
