@@ -19,6 +19,7 @@
 #include "menu/id/id.h"
 #include "menu/inventory/inventory.h"
 #include "menu/inventory/panel_funds.h"
+#include "menu/map/map.h"
 #include "menu/mon_detail/evo_screen_slots.h"
 #include "menu/mon_detail/skill_unlearn_popup.h"
 #include "menu/register/register_slots.h"
@@ -216,6 +217,7 @@ void installSessionSlots() {
   id::install();
   contacts::install();   // the tablet's CHAT app
   surf_rank::install();  // the ranking of script steps
+  map::install();
   // ---- the new player's avatar screen and the name panel ----
   first_customization::install();
   panel_name::install();

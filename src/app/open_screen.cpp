@@ -24,6 +24,7 @@
 #include "menu/first_customization/language_popup.h"
 #include "menu/id/id.h"
 #include "menu/inventory/inventory.h"
+#include "menu/map/map.h"
 #include "menu/mon_detail/attack_detail.h"
 #include "menu/mon_detail/mon_detail.h"
 #include "menu/mon_detail/mon_detail_text.h"
@@ -448,8 +449,22 @@ void openSurfRank(const std::string& tab) {
   surf_rank::init({.onRemoveCallback = stepHudBack()}, tab);
 }
 
-const std::array<Opener, 47>& openers() {
-  static const std::array<Opener, 47> table{{
+// The world map as the tablet's MAP app opens it, or showing another player met on route 157.
+void openMap(bool other) {
+  MapOptions options{.onRemoveCallback = stepHudBack()};
+  if (other)
+    options = {.onRemoveCallback = std::move(options.onRemoveCallback),
+               .blockRescueButton = true,
+               .userId = "45",
+               .userCustomization = json::getObject(data().playerData, "customization"),
+               .userMapId = 157,
+               .userX = 60,
+               .userY = 70};
+  map::init(std::move(options));
+}
+
+const std::array<Opener, 49>& openers() {
+  static const std::array<Opener, 49> table{{
       {"evo", [] { openEvoScreen("stats"); }},
       {"evo:growth", [] { openEvoScreen("growth"); }},
       {"evo:attack", [] { openEvoScreen("attack"); }},
@@ -506,6 +521,8 @@ const std::array<Opener, 47>& openers() {
       {"contacts:received", [] { openContacts(5403); }},
       {"surf-rank", [] { openSurfRank("league"); }},
       {"surf-rank:other", [] { openSurfRank("other"); }},
+      {"map", [] { openMap(false); }},
+      {"map:other", [] { openMap(true); }},
   }};
   return table;
 }

@@ -65,7 +65,7 @@ const char* usageText() {
          "                           news, trade, trade:slot-menu, trade:own-slot-menu,\n"
          "                           trade:partner-slot-menu, trade:bag, spectate, catch,\n"
          "                           contacts, contacts:sent, contacts:received, surf-rank,\n"
-         "                           surf-rank:other,\n"
+         "                           surf-rank:other, map, map:other,\n"
          "                           preview:<attack id>\n"
          "  --help                   show this text\n";
 }

@@ -215,6 +215,23 @@ struct TabletApps {
   Open settings;
 };
 
+// ---- the world map screen (menu/map), opened by the cards that show a player ----
+struct WorldMapOptions {
+  bool blockRescueButton = true;
+  Json userId{};  // the player shown; no second marker when it is the own id
+  Json userCustomization{};
+  Json userMapId{};
+  Json userX{};
+  Json userY{};
+  Json lastOutsideMap{};
+  Json lastOutsideTransition{};
+  std::function<void()> onRemoveCallback{};
+};
+struct WorldMap {
+  // The screen, listed on `menus`; it calls onRemoveCallback when it closes.
+  std::function<std::shared_ptr<Menu>(WorldMapOptions options)> open;
+};
+
 struct Slots {
   Toolkit toolkit;
   RegisterScreen registerScreen;
@@ -224,6 +241,7 @@ struct Slots {
   EvoPanel evoPanel;
   ItemParts itemParts;
   TabletApps tabletApps;
+  WorldMap worldMap;
 };
 
 Slots& slots();

@@ -10,6 +10,7 @@
 #include "support/evo_scripts.h"
 #include "support/item_scripts.h"
 #include "support/item_use_server.h"
+#include "support/map_server.h"
 #include "support/new_player_server.h"
 #include "support/partner.h"
 #include "support/pedia_server.h"
@@ -76,6 +77,8 @@ std::unique_ptr<TestServers> TestServers::start(TestServerOptions options, World
   installContactsServer(*servers->gameServer, fixtureContacts([self = servers.get()] {
     return json::getInt(self->currentTime(), "timestamp");
   }));
+  // ---- the world map's rescue ----
+  installMapServer(*servers->gameServer, servers->serverParty);
   servers->installAssets(*servers->assetLiveServer);
   servers->installAssets(*servers->assetDevServer);
   servers->installFiles();
