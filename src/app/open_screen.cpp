@@ -49,7 +49,10 @@
 #include "platform/console.h"
 #include "platform/runtime.h"
 #include "scene/battle/catchScreen.h"
+#include "platform/timer.h"
 #include "scene/evolution/evolution.h"
+#include "scene/world/actor/actor.h"
+#include "scene/world/actor/actor_registry.h"
 #include "scene/world/hud/hud.h"
 #include "scene/world/screen_slots.h"
 #include "scene/world/script/script_screens.h"
@@ -463,8 +466,68 @@ void openMap(bool other) {
   map::init(std::move(options));
 }
 
-const std::array<Opener, 49>& openers() {
-  static const std::array<Opener, 49> table{{
+// ---- a duel played on the client alone ----
+
+// The party's first evo against the preview's wild foe, as the server starts a duel.
+Json localDuelStart() {
+  const std::vector<const Json*> party = json::listed(data().playerParty);
+  Json duel = mockDuel(party.empty() ? Json() : *party.front());
+  const actor* player = actor_registry::player();
+  Json& users = duel["user"];
+  users[0]["userId"] = player != nullptr ? player->userId : Json();
+  for (Json& user : users)
+    for (Json& evo : user["party"]) {
+      evo["enLeft"] = 100;
+      evo["hp_left"] = evo.value("hp", 1);
+      evo.merge_patch({{"effect", Json::object()}, {"boost", Json::object()}});
+    }
+  return {{"action", "duelStart"}, {"duelType", "wild"},
+          {"duelLeague", false},   {"backgroundEnvironment", "arena"},
+          {"runRetryTime", 5000},  {"swapRetryTime", 5000},
+          {"caughtStatus", 0},     {"noItems", false},
+          {"classicChance", 40},   {"proChance", 70},
+          {"isShiny", false},      {"duelUser", users}};
+}
+
+// The own bite that fells the foe and wins the duel with 30 XP.
+Json localWinningBite() {
+  const std::vector<const Json*> party = json::listed(data().playerParty);
+  const Json own = party.empty() ? Json::object() : *party.front();
+  const Json growth = {{"expGained", 30}, {"lvl", own.value("lvl", 1)}, {"xp", own.value("xp", 0) + 30}};
+  return {{"action", "duelAction"},
+          {"resultTable",
+           {{"action", "attack"},
+            {"source", 1},
+            {"target", 2},
+            {"attackId", 1},
+            {"animation", "bite"},
+            {"dmg", 80},
+            {"hits", 1},
+            {"user", {{"1", {{"enLeft", 80}}}, {"2", {{"hp_left", 0}}}}},
+            {"monDefeat", {{"2", true}}},
+            {"playerDefeat", {{"2", true}}},
+            {"leveling", {{"1", {{"1", growth}}}}}}}};
+}
+
+// A won wild duel fed to the client as pushes, to look at the battle and
+// the result screen without a server playing it: the start, the entrance,
+// the commands, then the felling bite.
+void openLocalDuel() {
+  const auto push = [](Json message) {
+    if (client::socket() != nullptr) client::socket()->functionList().dispatch(message, 0);
+  };
+  push(localDuelStart());
+  const std::pair<double, Json> later[] = {
+      {300, {{"action", "initDuel"}, {"initEvos", {1, 1}}, {"bothKo", false}}},
+      {3000, {{"action", "duelReady"}}},
+      {4000, localWinningBite()},
+  };
+  for (const auto& [delay, message] : later)
+    platform::timer::performWithDelay(delay, [push, message = message](const auto&) { push(message); });
+}
+
+const std::array<Opener, 50>& openers() {
+  static const std::array<Opener, 50> table{{
       {"evo", [] { openEvoScreen("stats"); }},
       {"evo:growth", [] { openEvoScreen("growth"); }},
       {"evo:attack", [] { openEvoScreen("attack"); }},
@@ -523,6 +586,7 @@ const std::array<Opener, 49>& openers() {
       {"surf-rank:other", [] { openSurfRank("other"); }},
       {"map", [] { openMap(false); }},
       {"map:other", [] { openMap(true); }},
+      {"duel", openLocalDuel},
   }};
   return table;
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 #include <tuple>
+#include <initializer_list>
 #include <utility>
 
 #include "support/link_server.h"
@@ -93,6 +94,11 @@ DuelScript& DuelScript::expect(std::string action, std::function<bool(const Json
   return *this;
 }
 
+DuelScript& DuelScript::wait(int polls) {
+  steps.push_back({.pause = polls});
+  return *this;
+}
+
 DuelScript& DuelScript::reply(std::function<Json(const Json&)> answer) {
   if (!steps.empty()) steps.back().reply = std::move(answer);
   return *this;
@@ -124,12 +130,19 @@ void DuelScript::poll() {
     failed = "the link closed while waiting for \"" + steps[next].expect + "\"";
     return;
   }
-  if (++waited > steps[next].frameLimit)
-    failed = "no \"" + steps[next].expect + "\" within " + std::to_string(steps[next].frameLimit) + " frames";
+  const DuelStep& step = steps[next];
+  if (step.pause > 0 && ++waited >= step.pause) {
+    ++next;
+    waited = 0;
+    return advance();
+  }
+  if (step.pause == 0 && ++waited > step.frameLimit)
+    failed = "no \"" + step.expect + "\" within " + std::to_string(step.frameLimit) + " frames";
 }
 
 void DuelScript::advance() {
-  while (next < steps.size() && steps[next].expect.empty()) peer->send(steps[next++].push);
+  while (next < steps.size() && steps[next].expect.empty() && steps[next].pause == 0)
+    peer->send(steps[next++].push);
 }
 
 void DuelHost::install(LinkServer& server, const World& fixture) {
@@ -187,7 +200,7 @@ Json DuelHost::duelStart(DuelKind kind) const {
                                            Json::array({opponentEvo(901, 4, 4)}), 1)};
       break;
     case DuelKind::npc:
-      push["duelType"] = "human";
+      push["duelType"] = "npc";
       push["duelUser"] = {own,
                           participant(1, {{"name", "Ivo"}, {"type", "npc"}},
                                       Json::array({opponentEvo(902, 3, 5), opponentEvo(903, 5, 12)}), 0)};
@@ -315,6 +328,161 @@ void DuelHost::spectate(Peer& peer, const Json& request) {
       .push(attackAction(1, 2, "bite"));
   play(peer, std::move(script));
 }
+
+// ---- named scenarios ----
+namespace scenarios {
+namespace {
+
+Json marks(std::initializer_list<int> positions) {
+  Json marked = Json::object();
+  for (const int position : positions) marked[std::to_string(position)] = true;
+  return marked;
+}
+
+// The own evo's growth of a decided duel: 30 XP at level 5.
+Json leveled() {
+  return {{"1", {{"1", {{"expGained", 30}, {"lvl", 5}, {"xp", 40}}}}}};
+}
+
+// An attack from `source` after which the `fallen` stand at 0 HP and the
+// `defeated` are out of evos (then with the own growth).
+Json felling(int source, std::initializer_list<int> fallen, std::initializer_list<int> defeated) {
+  const Json down = marks(fallen);
+  Json users = Json::object();
+  for (const char* position : {"1", "2"})
+    users[position] = {{"hp_left", down.contains(position) ? 0 : 10}, {"enLeft", 80}};
+  Json extra = {{"monDefeat", down}, {"user", users}};
+  if (defeated.size() > 0) {
+    extra["playerDefeat"] = marks(defeated);
+    extra["leveling"] = leveled();
+  }
+  return attackAction(source, 3 - source, "bite", extra);
+}
+
+bool pickedNext(const Json& request) {
+  return json::getInt(json::getObject(request, "actionData"), "nextIndex") > 0;
+}
+
+bool forcedSwap(const Json& request) {
+  const Json data = json::getObject(request, "actionData");
+  return json::getString(data, "action") == "swap" && json::getBool(data, "onDefeat");
+}
+
+// The own swap's result for the slot the request names.
+Json swapResult(const Json& request) {
+  const long long slot = json::getInt(json::getObject(request, "actionData"), "index");
+  return {{"action", "duelAction"},
+          {"resultTable",
+           {{"action", "swap"}, {"source", 1}, {"index", slot}, {"1", {{"hp_left", 20}, {"enLeft", 100}}}}}};
+}
+
+// Both sides' next evos after both fell: the own pick's and the foe's second.
+Json bothNext(const Json& request) {
+  const long long own = json::getInt(json::getObject(request, "actionData"), "nextIndex");
+  return {{"action", "initDuel"}, {"initEvos", {own, 2}}, {"bothKo", true}};
+}
+
+// A step, then the forced pick's swap, its result, the entry's resume and "duelReady".
+DuelScript pickAnswered(Json step) {
+  DuelScript script;
+  script.push(std::move(step)).expect("actionDuel", forcedSwap, 1200).reply(swapResult);
+  script.expect("resumeDuel", bare).push({{"action", "duelReady"}});
+  return script;
+}
+
+// The step alone: the client owes no answer.
+DuelScript only(Json step) {
+  DuelScript script;
+  script.push(std::move(step));
+  return script;
+}
+
+Json catchSync(int remaining) {
+  return {
+      {"action", "duelSync"}, {"data", Json::object()}, {"inAction", false}, {"catchCoolDown", remaining}};
+}
+
+}  // namespace
+
+DuelScript acknowledged(Json resultTable) {
+  DuelScript script = pushed(std::move(resultTable));
+  script.expect("resumeDuel", bare, 1200).push({{"action", "duelReady"}});
+  return script;
+}
+
+DuelScript pushed(Json resultTable) {
+  return only({{"action", "duelAction"}, {"resultTable", std::move(resultTable)}});
+}
+
+DuelScript win() {
+  return only(felling(1, {2}, {2}));
+}
+
+DuelScript loss() {
+  return only(felling(2, {1}, {1}));
+}
+
+DuelScript draw() {
+  return only(felling(1, {1, 2}, {1, 2}));
+}
+
+DuelScript bothFallen() {
+  DuelScript script;
+  script.push(felling(1, {1, 2}, {}))
+      .expect("onBotSwap")
+      .expect("resumeDuel", pickedNext, 1200)
+      .reply(bothNext);
+  script.expect("resumeDuel", bare, 1200).push({{"action", "duelReady"}});
+  return script;
+}
+
+DuelScript ownFallen() {
+  return pickAnswered(felling(2, {1}, {}));
+}
+
+DuelScript withdraw() {
+  return pickAnswered(
+      attackAction(2, 1, "bite", {{"withdrawSuccess", true}, {"withdrawActorId", 1}, {"withdraw", 2}}));
+}
+
+DuelScript koInLoop() {
+  return pushed({{"action", "koInLoop"},
+                 {"koReason", {{"2", {{"reason", "poison"}, {"dmg", 12}}}}},
+                 {"monDefeat", marks({2})},
+                 {"playerDefeat", marks({2})},
+                 {"leveling", leveled()}});
+}
+
+DuelScript opponentLeft() {
+  return only({{"action", "inDuelLeft"},
+               {"name", "Rival"},
+               {"resultTable",
+                {{"action", "giveup"},
+                 {"source", 2},
+                 {"playerDefeat", marks({2})},
+                 {"leveling", leveled()},
+                 {"duelMoney", DuelGame::leagueMoney}}}});
+}
+
+DuelScript catchCooldown() {
+  DuelScript script;
+  script.push({{"action", "setCatchCooldown"}, {"catchCoolDown", 4}});
+  for (int remaining = 4; remaining >= 1; --remaining) script.wait(60).push(catchSync(remaining));
+  return script;
+}
+
+DuelScript catchChance() {
+  return only({{"action", "updateCatchChance"}, {"classicChance", 130}, {"proChance", 130}});
+}
+
+DuelScript backToBack() {
+  DuelScript script;
+  script.push(attackAction(1, 2, "bite")).push(attackAction(2, 1, "bite"));
+  script.expect("resumeDuel", bare, 1200).expect("resumeDuel", bare, 1200).push({{"action", "duelReady"}});
+  return script;
+}
+
+}  // namespace scenarios
 
 // ---- the whole duel ----
 DuelGame::DuelGame(const Json& duelStart, const Json& attackCatalog, unsigned seed)

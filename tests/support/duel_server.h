@@ -26,12 +26,15 @@ struct DuelStep {
   std::function<bool(const Json&)> matches{};  // it must also hold for the request
   std::function<Json(const Json&)> reply{};    // sent in answer to the matched request
   int frameLimit = 600;                        // server polls the script waits before it fails
+  int pause = 0;                               // server polls to let pass, when neither pushing nor awaiting
 };
 
 class DuelScript {
  public:
   DuelScript& push(Json message);
   DuelScript& expect(std::string action, std::function<bool(const Json&)> matches = {}, int frameLimit = 600);
+  // Lets that many server polls (frames) pass before the next step.
+  DuelScript& wait(int polls);
   // Answers the request the last expect awaits.
   DuelScript& reply(std::function<Json(const Json&)> answer);
 
@@ -69,9 +72,44 @@ Json attackAction(int source, int target, const std::string& animation, const Js
 // map 1, so that one step up walks into it.
 World belowTheWildEvo();
 
-// The kinds of duel the host starts: a wild evo, a character, another
-// player, and another player in a league duel.
+// The kinds of duel the host starts: a wild evo, a character (`duelType`
+// "npc"), another player, and another player in a league duel.
 enum class DuelKind { wild, npc, human, league };
+
+// Named duels played after the entrance's "duelReady": each pushes its
+// steps and awaits the client's answers, so that a test reads the client's
+// request log against the script (positions: the player 1, the foe 2).
+namespace scenarios {
+// A step the client plays and acknowledges: its bare "resumeDuel", then "duelReady".
+DuelScript acknowledged(Json resultTable);
+// A step pushed alone: the client owes no answer.
+DuelScript pushed(Json resultTable);
+// The own attack fells the foe's last evo; the result carries `leveling`.
+DuelScript win();
+// The foe's attack fells the own last evo.
+DuelScript loss();
+// Both evos fall and both parties are out.
+DuelScript draw();
+// Both evos fall with evos left on both sides, against a character: its
+// "onBotSwap", the own pick's "resumeDuel" with `nextIndex`, "initDuel"
+// with `bothKo`, the entrance's resume and "duelReady".
+DuelScript bothFallen();
+// The own evo falls with evos left: the forced pick's swap with
+// `onDefeat`, answered with its swap result, the resume and "duelReady".
+DuelScript ownFallen();
+// The foe's attack withdraws the own evo: the pick, its swap result, the resume.
+DuelScript withdraw();
+// The foe's evo falls to poison between steps and the duel is won.
+DuelScript koInLoop();
+// The opponent leaves: "inDuelLeft" with the result of a won league duel.
+DuelScript opponentLeft();
+// "setCatchCooldown" 4, then a sync a second (60 frames) counting 4 down to 1.
+DuelScript catchCooldown();
+// "updateCatchChance" with both chances at 130.
+DuelScript catchChance();
+// Two attack results pushed at once: two resumes, then "duelReady".
+DuelScript backToBack();
+}  // namespace scenarios
 
 // A whole duel the host plays by itself after the entrance: every command
 // answered with its result (damage from the attack catalog, then the foe's

@@ -111,6 +111,25 @@ TEST_F(Levelup, ARowWithoutALevelSizeIsDoneAtOnceWithAnEmptyBar) {
   EXPECT_EQ(row->xpBar->width, 0);
 }
 
+TEST_F(Levelup, TheBoostIconShowsWhileTheBoostStartedAtXpBoostHasTimeLeft) {
+  data().itemCatalog["287"] = {{"item_id", 287}, {"custom_data", {{"time", 600}}}};
+  data().currentTime = {{"timestamp", 10000}};
+  const struct {
+    Json started;
+    bool shown;
+  } cases[] = {{9401, true}, {9400, false}, {0, false}, {nullptr, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.started.dump());
+    Json record = evo(3, 10, 800);
+    if (!c.started.is_null()) record["xp_boost"] = c.started;
+    std::unique_ptr<mon_box> row = mon_box::create({.monData = record}, stage);
+    const Json growth = {{"expGained", 10}, {"lvl", 3}, {"xp", 20}};
+    row->updateExp(&growth, [] {});
+    EXPECT_EQ(static_cast<bool>(row->boostIcon), c.shown);
+    row->remove();
+  }
+}
+
 TEST_F(Levelup, ALeagueWinCollectsTheMoneyInFifthsThenThePrestigeAndThenATapCloses) {
   duel(true, Json::array({evo(3, 100, 800)}));
   int calls = 0;

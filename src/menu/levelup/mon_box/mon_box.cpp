@@ -77,12 +77,6 @@ std::string iconPath(const Json& evo) {
   return "assets/images/mon/icons/" + id + ".png";
 }
 
-bool boostRunning(const Json& evo) {
-  const Json* boost = json::find(evo, "xp_boost");
-  return boost != nullptr && !boost->is_null() && *boost != 0 && *boost != false &&
-         json::getNumber(evo, "xp_boost_time_left", 1) > 0;
-}
-
 double widthFor(double xp, double nextLvl) {
   return nextLvl > 0 ? std::clamp(mon_box::barLength * xp / nextLvl, 0.0, mon_box::barLength) : 0;
 }
@@ -159,7 +153,7 @@ void mon_box::showGain(const Json& growth) {
                                         {.textAlign = pixel_font_box::Align::Left, .layer = group.get()});
   gainText->setPosition(barX + barLength + 2, hpY + 1, 0, 0.5);
   gainText->drawText();
-  if (!boostRunning(monData)) return;
+  if (!(evo_records::boostLeft(monData) > 0)) return;
   boostIcon = imageAt(group.get(), "menu/mon_detail/mon_box/xp_boost_active.png", width - boostSide - 2,
                       xpY - boostSide / 2, boostSide);
 }
