@@ -66,7 +66,7 @@ const char* usageText() {
          "                           trade:partner-slot-menu, trade:bag, spectate, catch,\n"
          "                           contacts, contacts:sent, contacts:received, surf-rank,\n"
          "                           surf-rank:other, map, map:other,\n"
-         "                           preview:<attack id>\n"
+         "                           preview:<attack id>, duel\n"
          "  --help                   show this text\n";
 }
 
