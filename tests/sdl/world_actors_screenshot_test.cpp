@@ -73,8 +73,8 @@ class WorldActorsShot : public WorldShotScene {
 
 TEST_F(WorldActorsShot, TheBundleFillsMapOneAndTheHourChangeSwapsItsCharacters) {
   Data& d = data();
-  EXPECT_EQ(characters(),
-            (std::vector<long long>{11, 12, 13, 14, 15, 61, 62, 70, 71, 72, 73, 74, 90, 91, 92, 93, 94, 95}));
+  EXPECT_EQ(characters(), (std::vector<long long>{11, 12, 13, 14, 15, 61, 62, 70, 71, 72, 73,
+                                                  74, 85, 86, 90, 91, 92, 93, 94, 95, 120}));
   ASSERT_TRUE(d.trigger[1].contains(40));
   EXPECT_EQ(d.trigger[1][40]->currentTile.size(), 6u);
   actor* evo = actor_registry::of(d.wildMon["1"]["3"]);
@@ -122,8 +122,8 @@ TEST_F(WorldActorsShot, TheBundleFillsMapOneAndTheHourChangeSwapsItsCharacters) 
   h.servers().setServerTime(noon + 8 * 3600);
   ASSERT_TRUE(h.runUntil(
       [&] {
-        return characters() ==
-               std::vector<long long>{13, 14, 15, 31, 61, 62, 70, 71, 72, 73, 74, 90, 91, 92, 93, 94, 95};
+        return characters() == std::vector<long long>{13, 14, 15, 31, 61, 62, 70, 71, 72, 73,
+                                                      74, 85, 86, 90, 91, 92, 93, 94, 95, 120};
       },
       3000));
   EXPECT_EQ(actor_registry::of(d.wildMon["1"]["3"]), evo);

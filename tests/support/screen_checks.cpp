@@ -4,7 +4,10 @@
 #include <algorithm>
 #include <iterator>
 
+#include "menu/contacts/contacts.h"
+#include "menu/map/map.h"
 #include "menu/news/news.h"
+#include "menu/surf_rank/surf_rank.h"
 #include "menu/trade/trade_info_popup.h"
 #include "menu/vezuzera/vezuzera.h"
 #include "module/rescuePopup.h"
@@ -48,6 +51,20 @@ void askIdData(ScreenWorld& w, Menu&) {
   w.release("i");
 }
 
+// The contacts screen is built on the answer to its own request.
+std::shared_ptr<Menu> openContacts(ScreenWorld& w, std::function<void()> closed) {
+  contacts::onRemoveCallback() = std::move(closed);
+  const std::shared_ptr<contacts> screen = contacts::init();
+  if (!w.h.runUntil([&] { return screen->panelUserList || screen->classPopup; }, 300)) return nullptr;
+  return screen;
+}
+
+std::shared_ptr<Menu> openSurfRank(ScreenWorld& w, std::function<void()> closed) {
+  const std::shared_ptr<surf_rank> screen = surf_rank::init({.onRemoveCallback = std::move(closed)});
+  if (!w.h.runUntil([&] { return !screen->box.empty() || screen->noRankText; }, 300)) return nullptr;
+  return screen;
+}
+
 }  // namespace
 
 const std::vector<ScreenRecord>& screenRecords() {
@@ -72,6 +89,13 @@ const std::vector<ScreenRecord>& screenRecords() {
       {.name = "News",
        .open = [](ScreenWorld&, std::function<void()>) -> std::shared_ptr<Menu> {
          return news::init({.newsData = {{{"headline", "A post"}, {"body", "Its body."}}}});
+       }},
+      // ---- contacts, the surf ranking and the world map ----
+      {.name = "Contacts", .open = openContacts},
+      {.name = "SurfRank", .open = openSurfRank},
+      {.name = "WorldMap",
+       .open = [](ScreenWorld&, std::function<void()> closed) -> std::shared_ptr<Menu> {
+         return map::init({.onRemoveCallback = std::move(closed)});
        }},
   };
   return records;
