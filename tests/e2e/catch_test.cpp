@@ -16,6 +16,7 @@
 #include "scene/battle/catchScreen.h"
 #include "scene/world/actor/actor.h"
 #include "scene/world/actor/actor_registry.h"
+#include "support/duel_world.h"
 #include "support/harness.h"
 #include "support/stand_in_hud.h"
 #include "support/world_entry.h"
@@ -24,42 +25,14 @@ namespace {
 
 using support::DuelKind;
 
-class CatchEndToEnd : public testing::Test {
+class CatchEndToEnd : public DuelWorld {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(h.ready());
-    loaded = music::load(audio);
-    call_fonts::load();
-    actor_module::load();
-    battle::install();
-    entry.emplace(support::WorldEntryOptions{
-        .createPlayer = support::createRealPlayer,
-        .freshActorData = h.servers().world().freshActorData(h.servers().currentTime())});
-    ASSERT_TRUE(h.boot());
-    ASSERT_TRUE(h.runUntil([&] { return entry->entries() == 1; }, 3000));
-    data().headUpDisplay = hud;
-  }
   void TearDown() override {
     while (keyboard::current() != nullptr) keyboard::current()->remove();
-    data().headUpDisplay.reset();
-    entry.reset();
-    loaded = {};
-    support::resetSession();
+    DuelWorld::TearDown();
   }
 
-  support::Peer& peer() { return *h.servers().game().lastPeer(); }
-  support::DuelHost& host() { return h.servers().duels(); }
   size_t received(std::string_view action) { return h.servers().game().received(action).size(); }
-  void tapOn(const platform::DisplayObject& object) {
-    const platform::Bounds b = object.contentBounds();
-    tapAt((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
-  }
-  void tapAt(double x, double y) {
-    platform::runtime().input().touch(platform::TouchPhase::Began, x, y);
-    h.step();
-    platform::runtime().input().touch(platform::TouchPhase::Ended, x, y);
-    h.runFrames(2);
-  }
   // A wild duel up to its commands, and a catch that succeeds.
   void catchTheWildEvo() {
     host().startDuel(peer(), DuelKind::wild);
@@ -76,12 +49,6 @@ class CatchEndToEnd : public testing::Test {
                    {"inventory", Json::object()}}}});
     ASSERT_TRUE(h.runUntil([] { return catchScreen::current() != nullptr; }, 1200));
   }
-
-  platform::NullAudio audio{[](const std::string&) { return std::optional<double>(20000); }};
-  music::Loaded loaded;
-  support::Harness h{{.world = support::belowTheWildEvo()}};
-  std::optional<support::WorldEntryStandIn> entry;
-  std::shared_ptr<support::StandInHud> hud = std::make_shared<support::StandInHud>();
 };
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "scene/battle/vivo/vivo.h"
 #include "scene/world/actor/actor.h"
 #include "scene/world/actor/actor_registry.h"
+#include "support/duel_world.h"
 #include "support/harness.h"
 #include "support/stand_in_hud.h"
 #include "support/world_entry.h"
@@ -33,30 +34,8 @@ namespace {
 
 using support::DuelKind;
 
-class DuelPlayback : public testing::Test {
+class DuelPlayback : public DuelWorld {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(h.ready());
-    loaded = music::load(audio);
-    call_fonts::load();
-    actor_module::load();
-    battle::install();
-    entry.emplace(support::WorldEntryOptions{
-        .createPlayer = support::createRealPlayer,
-        .freshActorData = h.servers().world().freshActorData(h.servers().currentTime())});
-    ASSERT_TRUE(h.boot());
-    ASSERT_TRUE(h.runUntil([&] { return entry->entries() == 1; }, 3000));
-    data().headUpDisplay = hud;
-  }
-  void TearDown() override {
-    data().headUpDisplay.reset();
-    entry.reset();
-    loaded = {};
-    support::resetSession();
-  }
-
-  support::Peer& peer() { return *h.servers().game().lastPeer(); }
-  support::DuelHost& host() { return h.servers().duels(); }
   // The duel requests since the last call: their actions, a bare resume as "resumeDuel".
   std::vector<std::string> sent() {
     std::vector<std::string> found;
@@ -91,16 +70,6 @@ class DuelPlayback : public testing::Test {
     const buttons::Menu* menu = buttons::menu();
     return menu != nullptr && menu->attacks[0] && menu->attacks[0]->group->alpha == 1;
   }
-  void tapOn(const platform::DisplayObject& object) {
-    const platform::Bounds b = object.contentBounds();
-    tapAt((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
-  }
-  void tapAt(double x, double y) {
-    platform::runtime().input().touch(platform::TouchPhase::Began, x, y);
-    h.step();
-    platform::runtime().input().touch(platform::TouchPhase::Ended, x, y);
-    h.runFrames(2);
-  }
   static std::shared_ptr<levelup> resultScreen() {
     for (const auto& menu : data().menus)
       if (auto screen = std::dynamic_pointer_cast<levelup>(menu)) return screen;
@@ -127,11 +96,6 @@ class DuelPlayback : public testing::Test {
 
   static double now() { return platform::runtime().clock().now(); }
 
-  platform::NullAudio audio{[](const std::string&) { return std::optional<double>(20000); }};
-  music::Loaded loaded;
-  support::Harness h{{.world = support::belowTheWildEvo()}};
-  std::optional<support::WorldEntryStandIn> entry;
-  std::shared_ptr<support::StandInHud> hud = std::make_shared<support::StandInHud>();
   size_t seen = 0;
 };
 

@@ -20,20 +20,17 @@
 #include "scene/world/actor/actor.h"
 #include "scene/world/actor/actor_registry.h"
 #include "scene/world/map/map_manager.h"
+#include "support/duel_world.h"
 #include "support/harness.h"
 #include "support/stand_in_hud.h"
 #include "support/world_entry.h"
 
 namespace {
 
-class DuelEndToEnd : public testing::Test {
+class DuelEndToEnd : public DuelWorld {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(h.ready());
-    loaded = music::load(audio);
-    call_fonts::load();
-    actor_module::load();
-    battle::install();
+  // The panel calls are noted with their time.
+  void beforeEntry() override {
     battle_slots::Panels& panels = battle_slots::slots().panels;
     panels.create = [this](std::string_view side, platform::Group*, const DuelView&) {
       coverWhenBuilt = cover()->alpha;
@@ -42,18 +39,6 @@ class DuelEndToEnd : public testing::Test {
     panels.fade = [this](std::string_view side, std::string_view mode) {
       record("fade " + std::string(side) + " " + std::string(mode));
     };
-    entry.emplace(support::WorldEntryOptions{
-        .createPlayer = support::createRealPlayer,
-        .freshActorData = h.servers().world().freshActorData(h.servers().currentTime())});
-    ASSERT_TRUE(h.boot());
-    ASSERT_TRUE(h.runUntil([&] { return entry->entries() == 1; }, 3000));
-    data().headUpDisplay = hud;
-  }
-  void TearDown() override {
-    data().headUpDisplay.reset();
-    entry.reset();
-    loaded = {};
-    support::resetSession();
   }
 
   static actor& player() { return *actor_registry::player(); }
@@ -94,11 +79,6 @@ class DuelEndToEnd : public testing::Test {
     h.runUntil([&] { return now() >= until; }, static_cast<int>(ms / 16) + 4);
   }
 
-  platform::NullAudio audio{[](const std::string&) { return std::optional<double>(20000); }};
-  music::Loaded loaded;
-  support::Harness h{{.world = support::belowTheWildEvo()}};
-  std::optional<support::WorldEntryStandIn> entry;
-  std::shared_ptr<support::StandInHud> hud = std::make_shared<support::StandInHud>();
   std::optional<double> coverWhenBuilt;
   std::vector<std::pair<std::string, double>> panelCalls;
 };
