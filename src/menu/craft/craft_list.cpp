@@ -66,19 +66,28 @@ void craft_list::build(platform::Group& parent) {
 }
 
 void craft_list::reloadList() {
-  rows.clear();
   ::scrollView& list = *listBox->scrollView;
   title = pixel_font_box::newTextBox(
       "font_7normal_outlined", std::string(language_table::pick(texts, data().playerLanguage()).recipes),
       {.layer = &list.getView()});
   title->setPosition(list.window().width / 2, titleTop, 0.5, 0.5);
   title->drawText();
-  for (size_t i = 0; i < recipeList.size(); ++i)
-    rows.push_back(recipe_box::create({.actualRecipe = recipeList[i],
-                                       .index = static_cast<int>(i) + 1,
-                                       .yPosition = firstRow - margin + rowStep * static_cast<double>(i),
-                                       .width = list.window().width},
-                                      list));
+  rows.show(list, recipeList.size(),
+            {.top = firstRow - margin,
+             .width = list.window().width,
+             .rowHeight = recipe_box::height,
+             .step = rowStep},
+            [this](size_t i, platform::Group& layer) {
+              ::scrollView& view = *listBox->scrollView;
+              return recipe_box::create({.actualRecipe = recipeList[i],
+                                         .index = static_cast<int>(i) + 1,
+                                         .yPosition = firstRow - margin + rowStep * static_cast<double>(i),
+                                         .width = view.window().width},
+                                        view, layer);
+            });
+  // The commander shows the remembered row's recipe, so that row is built wherever it stands.
+  const auto remembered = static_cast<size_t>(recipe_box::lastSelectionIndex().value_or(1));
+  if (remembered >= 1 && remembered <= rows.size()) rows.at(remembered - 1);
   recipe_box::changeSelection();
 }
 

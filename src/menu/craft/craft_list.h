@@ -7,6 +7,7 @@
 
 #include "menu/craft/recipe_box.h"
 #include "module/gui/class_box.h"
+#include "module/gui/row_window.h"
 #include "module/pixelFont/text_box.h"
 #include "platform/handle.h"
 
@@ -41,7 +42,7 @@ class craft_list : public CraftListOptions {
   platform::Handle<platform::Group> group;
   std::unique_ptr<class_box> listBox;
   std::unique_ptr<pixel_font_box::TextBox> title;
-  std::vector<std::unique_ptr<recipe_box>> rows;
+  lazy_rows<recipe_box> rows;
 
  private:
   explicit craft_list(CraftListOptions options) : CraftListOptions(std::move(options)) {}

@@ -37,9 +37,10 @@ std::vector<recipe_box*>& recipe_box::instanceReferenceList() {
   return rows;
 }
 
-std::unique_ptr<recipe_box> recipe_box::create(RecipeBoxOptions options, ::scrollView& list) {
+std::unique_ptr<recipe_box> recipe_box::create(RecipeBoxOptions options, ::scrollView& list,
+                                               platform::Group& layer) {
   std::unique_ptr<recipe_box> made(new recipe_box(std::move(options)));
-  made->build(list);
+  made->build(list, layer);
   instanceReferenceList().push_back(made.get());
   return made;
 }
@@ -48,16 +49,15 @@ recipe_box::~recipe_box() {
   remove();
 }
 
-void recipe_box::build(::scrollView& list) {
-  platform::Group* own = platform::newGroup(nullptr);
+void recipe_box::build(::scrollView& list, platform::Group& layer) {
+  platform::Group* own = platform::newGroup(&layer);
   group = own;
-  list.insert(*own);
   own->y = yPosition;
   back = list_row::makePanel(
       width, height, "mon_box_sheet", list, [i = index] { changeSelection(i); }, own);
   frame =
       class_box::create({.width = width, .height = height, .sheetImageName = "mon_box_selected_sheet"}, own);
-  highlight(false);
+  highlight(lastSelectionIndex().value_or(1) == index);
   iconBox = class_box::create({.width = iconBoxSide,
                                .height = iconBoxSide,
                                .xPosition = inset,

@@ -33,7 +33,10 @@ class recipe_box : public RecipeBoxOptions {
  public:
   static constexpr double height = 24;
 
-  static std::unique_ptr<recipe_box> create(RecipeBoxOptions options, ::scrollView& list);
+  // Builds the row in `layer`, a group inside `list`, which a vertical drag hands
+  // the touch to; it starts highlighted when it stands at the remembered position.
+  static std::unique_ptr<recipe_box> create(RecipeBoxOptions options, ::scrollView& list,
+                                            platform::Group& layer);
   ~recipe_box();
   recipe_box(const recipe_box&) = delete;
   recipe_box& operator=(const recipe_box&) = delete;
@@ -59,5 +62,5 @@ class recipe_box : public RecipeBoxOptions {
 
  private:
   explicit recipe_box(RecipeBoxOptions options) : RecipeBoxOptions(std::move(options)) {}
-  void build(::scrollView& list);
+  void build(::scrollView& list, platform::Group& layer);
 };
