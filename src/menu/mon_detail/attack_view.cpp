@@ -52,7 +52,8 @@ attack_view::~attack_view() {
 }
 
 void attack_view::build() {
-  const std::vector<const Json*> pool = json::listed(json::getArray(panel.monData, "attack_pool"));
+  const Json attackPool = json::getArray(panel.monData, "attack_pool");
+  const std::vector<const Json*> pool = json::listed(attackPool);
   const auto count = static_cast<double>(pool.size());
   ::scrollView& scroll = ::scrollView::create({.width = panel.width,
                                                .height = panel.viewHeight(),

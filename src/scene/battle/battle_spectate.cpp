@@ -38,7 +38,8 @@ constexpr std::array<Words, 13> counterWords{{
 }};
 
 Json ownUserId() {
-  const Json* id = json::find(json::getObject(data().playerData, "misc"), "user_id");
+  const Json misc = json::getObject(data().playerData, "misc");
+  const Json* id = json::find(misc, "user_id");
   return id != nullptr ? *id : Json();
 }
 

@@ -291,7 +291,8 @@ namespace detail {
 MapId playerMap() {
   if (const actor* player = actor_registry::player(); player != nullptr && player->mapId)
     return *player->mapId;
-  const Json* map = json::find(json::getObject(data().playerData, "localization"), "map_id");
+  const Json place = json::getObject(data().playerData, "localization");
+  const Json* map = json::find(place, "map_id");
   return map != nullptr ? mapIdOf(*map).value_or(0) : 0;
 }
 }  // namespace detail
