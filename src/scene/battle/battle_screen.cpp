@@ -119,8 +119,9 @@ void buildEmotes(Layers& layers, const DuelView& view, bool spectator) {
   emotes->isVisible = false;
 }
 
-// A watcher's clipping frame holds the main group at the content's origin,
-// on the framed box that swallows taps on its area.
+// A watcher's clipping frame holds the main group level with the content's
+// left edge and from its own top, so that the panels' name lines stay inside
+// it; the framed box under it swallows taps on its area.
 void buildFrame(Layers& layers) {
   const Data& d = data();
   const double left = clipInsetX / 2 * d.scaleN;
@@ -140,7 +141,6 @@ void buildFrame(Layers& layers) {
   layers.frame = frame;
   platform::Group* main = platform::newGroup(frame);
   main->x = -left;
-  main->y = -top;
   layers.mainGroup = main;
 }
 
@@ -150,7 +150,8 @@ void buildNames(Layers& layers, const DuelView& view) {
   const Data& d = data();
   platform::Group* names = scaledGroup(layers.mainGroup.get());
   const double left = frameInsetX / 2 + nameMargin;
-  const double bottom = d.displayHeight - frameInsetY / 2 - nameMargin;
+  // The main group stands the frame's top inset lower than the display.
+  const double bottom = d.displayHeight - frameInsetY / 2 - clipInsetY / 2 - nameMargin;
   for (int position = 1; const Json* user = view.user(position); ++position) {
     const std::string type = json::getString(*user, "type");
     if (type != "human" && type != "npc") continue;
