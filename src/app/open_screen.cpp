@@ -32,8 +32,8 @@
 #include "menu/mon_detail/skill_unlearn_popup.h"
 #include "menu/news/news.h"
 #include "menu/pedia/pedia.h"
-#include "menu/trade/trade.h"
 #include "menu/surf_rank/surf_rank.h"
+#include "menu/trade/trade.h"
 #include "menu/trade/trade_info_popup.h"
 #include "module/buyItemMenu.h"
 #include "module/grantPopup.h"
@@ -48,8 +48,8 @@
 #include "module/turnOffPopup.h"
 #include "platform/console.h"
 #include "platform/runtime.h"
-#include "scene/battle/catchScreen.h"
 #include "platform/timer.h"
+#include "scene/battle/catchScreen.h"
 #include "scene/evolution/evolution.h"
 #include "scene/world/actor/actor.h"
 #include "scene/world/actor/actor_registry.h"
@@ -372,6 +372,27 @@ void openTradeMenu(int slot, trade::MenuKind kind, trade_offers::Side side,
   });
 }
 
+// The confirmation of the offers held, with those of the emptied sides taken out.
+void openTradeFinal(std::vector<trade_offers::Side> emptied) {
+  openTrade([emptied](trade& screen) {
+    Json pair = screen.tradeData;
+    for (Json& offer : pair)
+      if (std::find(emptied.begin(), emptied.end(), trade_offers::sideOf(offer)) != emptied.end())
+        offer.update({{"dcoin", 0}, {"roduv", 0}, {"items", Json::array()}});
+    screen.showFinalPopup(pair);
+  });
+}
+
+// Both sides' lines in their bubbles, both typing.
+void openTradeChat() {
+  openTrade([](trade& screen) {
+    screen.callChatBubble("left", "Is the hat for me?");
+    screen.callChatBubble("right", "Yes! And <span color={255,0,0}>this</span> stays as typed.");
+    for (platform::Sprite* typing : {screen.typingSpriteLeft.get(), screen.typingSpriteRight()})
+      if (typing != nullptr) typing->isVisible = true;
+  });
+}
+
 struct Opener {
   std::string_view name;
   std::function<void()> open;
@@ -526,8 +547,8 @@ void openLocalDuel() {
     platform::timer::performWithDelay(delay, [push, message = message](const auto&) { push(message); });
 }
 
-const std::array<Opener, 50>& openers() {
-  static const std::array<Opener, 50> table{{
+const std::array<Opener, 57>& openers() {
+  static const std::array<Opener, 57> table{{
       {"evo", [] { openEvoScreen("stats"); }},
       {"evo:growth", [] { openEvoScreen("growth"); }},
       {"evo:attack", [] { openEvoScreen("attack"); }},
@@ -587,6 +608,16 @@ const std::array<Opener, 50>& openers() {
       {"map", [] { openMap(false); }},
       {"map:other", [] { openMap(true); }},
       {"duel", openLocalDuel},
+      {"trade:final", [] { openTradeFinal({}); }},
+      {"trade:gift", [] { openTradeFinal({trade_offers::Side::partner}); }},
+      {"trade:received", [] { openTradeFinal({trade_offers::Side::own}); }},
+      {"trade:empty",
+       [] {
+         openTradeFinal({trade_offers::Side::own, trade_offers::Side::partner});
+       }},
+      {"trade:progress", [] { openTrade([](trade& screen) { screen.showOnDonePopup(); }); }},
+      {"trade:done", [] { openTrade([](trade& screen) { screen.showOnDonePopup(true); }); }},
+      {"trade:chat", openTradeChat},
   }};
   return table;
 }

@@ -66,7 +66,9 @@ const char* usageText() {
          "                           trade:partner-slot-menu, trade:bag, spectate, catch,\n"
          "                           contacts, contacts:sent, contacts:received, surf-rank,\n"
          "                           surf-rank:other, map, map:other,\n"
-         "                           preview:<attack id>, duel\n"
+         "                           preview:<attack id>, duel, trade:final, trade:gift,\n"
+         "                           trade:received, trade:empty, trade:progress, trade:done,\n"
+         "                           trade:chat\n"
          "  --help                   show this text\n";
 }
 

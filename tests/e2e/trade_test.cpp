@@ -11,65 +11,13 @@
 #include "menu/mon_detail/mon_detail.h"
 #include "module/buyItemMenu.h"
 #include "module/input/numPad.h"
-#include "support/partner.h"
-#include "support/script_world.h"
+#include "support/trade_world.h"
 
 namespace {
 
-using platform::KeyPhase;
 using Side = trade_offers::Side;
 using Kind = trade::MenuKind;
-
-// The player holds 1500 D-Aroz, so that 500 are left beside the 72-hour lock.
-support::World tradeWorld() {
-  support::World world = support::World::standard();
-  world.player()["inventory"][0]["quantity"] = 1500;
-  return world;
-}
-
-class TradeInWorld : public support::ScriptWorld {
- protected:
-  TradeInWorld() : ScriptWorld(tradeWorld()) {}
-
-  support::TradePartner& partner() { return support::partnerOf(game()); }
-  static trade* screen() { return dynamic_cast<trade*>(data().tradeMenu.get()); }
-  static bool editing() { return screen() != nullptr && screen()->state() == trade::State::editing; }
-  void requestTrade() {
-    client::send({{"action", "requestTrade"}, {"space", "user"}, {"opponentUserId", "45"}});
-  }
-  trade& startTrade() {
-    requestTrade();
-    EXPECT_TRUE(h.runUntil(editing, 300));
-    return *screen();
-  }
-  void release(const std::string& key) {
-    platform::runtime().input().key({.phase = KeyPhase::Down, .keyName = key});
-    h.step();
-    platform::runtime().input().key({.phase = KeyPhase::Up, .keyName = key});
-    h.step();
-  }
-  template <class Screen>
-  static Screen* shown() {
-    for (const auto& menu : data().menus)
-      if (auto* open = dynamic_cast<Screen*>(menu.get()); open != nullptr && open->isOpen()) return open;
-    return nullptr;
-  }
-  void tapSlot(trade& open, Side side, int slot) { tap(*open.panel(side)->boxes[slot - 1]->group); }
-  void waitFor(const std::function<bool()>& done) { ASSERT_TRUE(h.runUntil(done, 300)); }
-  size_t menuButtons(trade& open, Side side) { return open.panel(side)->overlayButtons.size(); }
-  std::string slotType(trade& open, Side side, int slot) {
-    return json::getString(trade_offers::slot(open.panel(side)->offer, slot), "itemType");
-  }
-  bool released() {
-    const actor* own = player();
-    return own != nullptr && !own->stop && !own->inMenu && hudAlpha() == 1;
-  }
-  size_t uTurnsOutOfMenu() {
-    size_t count = 0;
-    for (const Json& turn : sent("uTurn")) count += json::getBool(turn, "removeInMenu");
-    return count;
-  }
-};
+using support::TradeInWorld;
 
 TEST_F(TradeInWorld, OpensAfterTheThreeFetchesWithThePlayerHeld) {
   const trade& open = startTrade();

@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 
+#include "menu/trade/trade_offers.h"
 #include "support/link_server.h"
 #include "support/wardrobe_fixture.h"
 
@@ -38,7 +39,7 @@ std::map<const LinkServer*, std::unique_ptr<TradePartner>>& partners() {
 
 }  // namespace
 
-TradePartner& installTradePartner(LinkServer& game, const Json& player, const Json& party) {
+TradePartner& installTradePartner(LinkServer& game, const Json& player, Json& party) {
   auto& partner = partners()[&game];
   partner = std::make_unique<TradePartner>();
   partner->install(game, player, party);
@@ -59,22 +60,45 @@ Json evoSlot(const Json& evo) {
   return {{"itemType", "evo"}, {"uniqueId", evo.value("unique_id", Json())}, {"evoData", Json::array({evo})}};
 }
 
-void TradePartner::install(LinkServer& game, const Json& player, const Json& party) {
+void TradePartner::install(LinkServer& game, const Json& player, Json& party) {
   server = &game;
   serverParty = &party;
   const Json misc = json::getObject(player, "misc");
+  followerId = misc.value("follower_id", Json());
   playerName = json::getString(misc, "user_name");
   playerId = json::asString(misc.value("user_id", Json())).value_or("");
   game.on("requestTrade", [this](Peer&, const Json& message) {
     if (json::asString(message.value("opponentUserId", Json())) == std::to_string(userId)) start();
   });
+  game.on("acceptTrade", [this](Peer&, const Json&) { start(); });
   game.on("insertTradeItem", [this](Peer&, const Json& message) { insert(message); });
   game.on("removeTradeItem", [this](Peer&, const Json& message) {
     if (!validBox(message)) return;
     own["items"][json::getInt(message, "box") - 1] = Json::object();
     echoOwn();
   });
-  game.on("tradeReady", [this](Peer&, const Json& message) { ownIsReady = json::getBool(message, "ready"); });
+  game.on("tradeReady", [this](Peer&, const Json& message) {
+    ownIsReady = json::getBool(message, "ready");
+    if (mirroring) return pushReady(ownIsReady);
+    readyChanged();
+  });
+  game.on("finalTradeAccept", [this](Peer&, const Json& message) {
+    ownHasAccepted = json::getBool(message, "ready");
+    if (mirroring && ownHasAccepted) return pushAccept(true);
+    acceptChanged();
+  });
+  // While she follows the player she types along and answers each line.
+  game.on("uChat", [this](Peer&, const Json& message) {
+    if (!mirroring || !json::getBool(message, "trade")) return;
+    if (json::getBool(message, "typing")) pushTyping(true);
+    if (json::getBool(message, "stopTyping")) pushTyping(false);
+    if (json::getBool(message, "chatSend")) pushChat("Sounds good!");
+  });
+  game.on("doNotTrade", [this](Peer&, const Json&) {
+    if (holds("doNotTrade")) return;
+    if (refusalFails) return push({{"action", "doNotTradeFail"}});
+    backToEditing();
+  });
   game.on("stopTrade", [this](Peer&, const Json&) { own = hers = Json::object(); });
   game.on("getUntradeableData", [this](Peer& peer, const Json&) {
     if (holds("getUntradeableData")) return;
@@ -91,9 +115,11 @@ void TradePartner::install(LinkServer& game, const Json& player, const Json& par
 void TradePartner::start() {
   own = emptyOffer(std::to_string(userId), playerName);
   hers = emptyOffer(playerId, name);
-  ownIsReady = false;
+  ownIsReady = herReady = ownHasAccepted = herAccepted = false;
   if (fillOnStart) fillBoth();
   if (!holds("startTrade")) push({{"action", "startTrade"}, {"tradeData", pair(true)}});
+  // Not shown: the screen is still fetching.
+  if (mirroring) pushChat("Hello! Let us trade.");
 }
 
 Json TradePartner::pair(bool ownFirst) const {
@@ -121,7 +147,7 @@ void TradePartner::insert(const Json& message) {
 }
 
 void TradePartner::echoOwn() {
-  ownIsReady = false;
+  ownIsReady = herReady = false;
   if (!holds("insertTradeItem")) push({{"action", "insertTradeItem"}, {"userTradesData", own}});
 }
 
@@ -147,6 +173,10 @@ void TradePartner::fillBoth() {
   own["roduv"] = 20;
 }
 
+void TradePartner::pushInvitation() {
+  push({{"action", "requestTrade"}, {"hostUserId", std::to_string(userId)}, {"opponentUserId", playerId}});
+}
+
 void TradePartner::pushHerOffer() {
   push({{"action", "insertTradeItem"}, {"userTradesData", hers}});
 }
@@ -156,7 +186,80 @@ void TradePartner::pushPair(bool ownFirst) {
 }
 
 void TradePartner::pushReady(bool ready) {
+  herReady = ready;
   push({{"action", "tradeButton"}, {"ready", ready}});
+  readyChanged();
+}
+
+// Both READY: the final pair to both.
+void TradePartner::readyChanged() {
+  if (!ownIsReady || !herReady) return;
+  ownIsReady = herReady = ownHasAccepted = herAccepted = false;
+  push({{"action", "tradeReady"}, {"tradeData", pair(true)}});
+}
+
+void TradePartner::pushAccept(bool accepted) {
+  herAccepted = accepted;
+  push({{"action", "updateFinalPopupCheck"}, {"ready", accepted}});
+  acceptChanged();
+}
+
+void TradePartner::acceptChanged() {
+  if (!ownHasAccepted || !herAccepted) return;
+  push({{"action", "tradeInTransaction"}});
+  if (!holds("tradeDone")) pushDone();
+}
+
+void TradePartner::pushDone() {
+  bool followerGiven = false;
+  Json party = partyAfter(followerGiven);
+  if (serverParty != nullptr) *serverParty = party;
+  if (followerGiven) followerId = nullptr;
+  own = hers = Json::object();
+  ownHasAccepted = herAccepted = false;
+  push({{"action", "tradeDone"},
+        {"party", std::move(party)},
+        {"followerRemoved", followerGiven},
+        {"followerTraded", followerGiven}});
+}
+
+Json TradePartner::partyAfter(bool& followerGiven) const {
+  const auto offered = [](const Json& offer, const Json& evo) {
+    for (const Json& slotRecord : json::asList(json::getArray(offer, "items")))
+      if (json::getString(slotRecord, "itemType") == "evo" && json::find(slotRecord, "uniqueId") != nullptr &&
+          slotRecord["uniqueId"] == evo.value("unique_id", Json()))
+        return true;
+    return false;
+  };
+  Json party = Json::array();
+  for (const Json& evo : serverParty != nullptr ? *serverParty : Json::array()) {
+    if (!offered(own, evo)) {
+      party.push_back(evo);
+    } else if (evo.value("unique_id", Json()) == followerId) {
+      followerGiven = true;
+    }
+  }
+  for (const Json& slotRecord : json::asList(json::getArray(hers, "items")))
+    if (json::getString(slotRecord, "itemType") == "evo")
+      party.push_back(trade_offers::offeredEvo(slotRecord));
+  return party;
+}
+
+void TradePartner::pushRefusal() {
+  backToEditing();
+}
+
+void TradePartner::backToEditing() {
+  ownIsReady = herReady = ownHasAccepted = herAccepted = false;
+  push({{"action", "doNotTrade"}, {"tradeData", pair(true)}});
+}
+
+void TradePartner::pushChat(const std::string& text) {
+  push({{"action", "uChat"}, {"userId", userId}, {"trade", true}, {"text", text}, {"chatSend", true}});
+}
+
+void TradePartner::pushTyping(bool typing) {
+  push({{"action", "uChat"}, {"userId", userId}, {"trade", true}, {typing ? "typing" : "stopTyping", true}});
 }
 
 void TradePartner::pushStop() {

@@ -1,9 +1,11 @@
 #pragma once
 // The fixture's trade partner: the second player "Alice" (user 45) accepts
 // every trade at once. The game server keeps both offers, echoes each change
-// of the player's own offer and answers the trade locks; tests (and the
-// test-server program) push her offer, her READY and her leaving, and may
-// withhold any of her answers.
+// of the player's own offer and answers the trade locks; both READY bring the
+// final confirmation, both accepts the exchange of the offered evos, and a
+// refusal by either the way back to editing. Tests (and the test-server
+// program) push her offer, her READY, accept and refusal, her chat and her
+// leaving, and may withhold any of her answers.
 #include <set>
 #include <string>
 
@@ -25,7 +27,7 @@ class TradePartner {
   static constexpr long long permanentEvo = 3;
 
   // `party` is the game server's party, whose records go into the own offer.
-  void install(LinkServer& game, const Json& player, const Json& party);
+  void install(LinkServer& game, const Json& player, Json& party);
 
   // The offers as the server holds them: the player's names Alice as its opponent.
   Json& ownOffer() { return own; }
@@ -33,6 +35,7 @@ class TradePartner {
   // Both offers in the order given (own first, or hers first).
   Json pair(bool ownFirst = true) const;
   bool ownReady() const { return ownIsReady; }
+  bool ownAccepted() const { return ownHasAccepted; }
 
   // Her offer: a slot record (empty object to clear it) and the currencies.
   void setSlot(int box, Json slotRecord);
@@ -44,10 +47,25 @@ class TradePartner {
   void fillBothOnStart(bool on) { fillOnStart = on; }
 
   // ---- pushes to the player ----
-  void pushHerOffer();  // as `userTradesData` of "insertTradeItem"
+  void pushInvitation();  // her "requestTrade"; the player's "acceptTrade" starts the trade
+  void pushHerOffer();    // as `userTradesData` of "insertTradeItem"
   void pushPair(bool ownFirst = true);
   void pushReady(bool ready);  // "tradeButton"
   void pushStop();             // "stopTrade"
+  // Her accept in the confirmation ("updateFinalPopupCheck"); with the player's the exchange runs.
+  void pushAccept(bool accepted);
+  // Her refusal: both back to editing ("doNotTrade").
+  void pushRefusal();
+  // The exchange's end, "tradeDone", when it was withheld.
+  void pushDone();
+  // Her chat in the trade ("uChat" with `trade`).
+  void pushChat(const std::string& text);
+  void pushTyping(bool typing);
+  // The player's refusals are answered "doNotTradeFail" from now on (or again "doNotTrade");
+  // withhold("doNotTrade") leaves them unanswered.
+  void failRefusals(bool on) { refusalFails = on; }
+  // She says hello as the trade starts, and follows the player's READY and accept.
+  void mirrorPlayer(bool on) { mirroring = on; }
   // The answers to this action (one of hers) are held back until released.
   void withhold(const std::string& action) { withheld.insert(action); }
   void release(const std::string& action) { withheld.erase(action); }
@@ -58,21 +76,32 @@ class TradePartner {
   void insert(const Json& message);
   void echoOwn();
   void push(const Json& message);
+  void readyChanged();
+  void acceptChanged();
+  void backToEditing();
+  // The party after the exchange: the player's offered evos out, hers in.
+  Json partyAfter(bool& followerGiven) const;
 
   LinkServer* server = nullptr;
-  const Json* serverParty = nullptr;
+  Json* serverParty = nullptr;
+  Json followerId;
   std::string playerName;
   std::string playerId;
   Json own = Json::object();
   Json hers = Json::object();
   bool ownIsReady = false;
+  bool herReady = false;
+  bool ownHasAccepted = false;
+  bool herAccepted = false;
+  bool refusalFails = false;
+  bool mirroring = false;
   bool fillOnStart = false;
   std::set<std::string> withheld;
 };
 
 // Installs the partner of that game server (in place of one installed
 // before on a server at the same place) and gives it.
-TradePartner& installTradePartner(LinkServer& game, const Json& player, const Json& party);
+TradePartner& installTradePartner(LinkServer& game, const Json& player, Json& party);
 // The partner installed on that game server.
 TradePartner& partnerOf(const LinkServer& game);
 

@@ -1,7 +1,8 @@
 // The trade screen's pictures: the exchange arrows between the panels, the
 // grey "+" of an empty own slot, the small "+" button of the currency rows,
 // the quit cross, and the slot menu's white button, its five icons and the
-// arrow that points down at the slot.
+// arrow that points down at the slot; the confirmation's tick beside a name
+// and the tick icon of its accept button.
 #include <string>
 
 #include "generator.h"
@@ -43,6 +44,10 @@ Canvas plusButton() {
 
 Canvas cross() {
   return picture(7, 7, {"w.....w", ".w...w.", "..w.w..", "...w...", "..w.w..", ".w...w.", "w.....w"}, paper);
+}
+
+Canvas tick(Rgba colour) {
+  return picture(7, 6, {"......w", ".....ww", "w...ww.", "ww.ww..", ".www...", "..w...."}, colour);
 }
 
 Canvas slotButton() {
@@ -89,7 +94,8 @@ bool generateTradeImages(Output& out) {
       out.writePng(folder + "arrows.png", arrows()) && out.writePng(folder + "plus_grey.png", greyPlus()) &&
       out.writePng(folder + "plus_button.png", plusButton()) && out.writePng(folder + "close.png", cross()) &&
       out.writePng(folder + "slot_button.png", slotButton()) &&
-      out.writePng(folder + "menu_arrow.png", menuArrow());
+      out.writePng(folder + "menu_arrow.png", menuArrow()) &&
+      out.writePng(folder + "tick.png", tick(green)) && out.writePng(folder + "icon_tick.png", tick(paper));
   for (const Icon& icon : icons) {
     if (!written) break;
     Canvas canvas(14, 14);

@@ -12,9 +12,9 @@
 
 #include "app/settings.h"
 #include "platform/crypto.h"
-#include "support/tablet_fixture.h"
-#include "support/partner.h"
 #include "support/contacts_server.h"
+#include "support/partner.h"
+#include "support/tablet_fixture.h"
 #include "support/test_servers.h"
 
 namespace {
@@ -92,6 +92,7 @@ constexpr const char* usage =
     "  --trade-filled    a trade with Alice starts with both offers filled (a hat, an\n"
     "                    evo, items and both currencies on each side)\n"
     "  --no-contacts     the player has neither contacts nor contact requests\n"
+    "Alice, the trade partner, follows the player's READY, accept and chat lines.\n"
     "VEXMORA_LINK_KEY and VEXMORA_LINK_IV replace the frame cipher's key and vector.\n";
 
 std::optional<Arguments> parse(const std::vector<std::string>& args) {
@@ -197,6 +198,8 @@ int main(int argc, char** argv) {
   else
     servers->followWallTime();
   support::partnerOf(servers->game()).fillBothOnStart(arguments->tradeFilled);
+  // A person trading with Alice finds her following every step.
+  support::partnerOf(servers->game()).mirrorPlayer(true);
   if (arguments->noContacts) {
     auto none =
         support::fixtureContacts([&servers] { return json::getInt(servers->currentTime(), "timestamp"); });

@@ -6,10 +6,13 @@
 #include "menu/evo_detail/evo_detail.h"
 #include "menu/inventory/inventory.h"
 #include "menu/mon_detail/mon_detail.h"
+#include "menu/trade/trade_done_popup.h"
+#include "menu/trade/trade_final_popup.h"
 #include "module/buyItemMenu.h"
 #include "module/gui/widget.h"
 #include "module/input/numPad.h"
 #include "module/net/client.h"
+#include "module/textbox/textboxClass.h"
 #include "platform/console.h"
 #include "platform/runtime.h"
 #include "scene/world/actor/actor.h"
@@ -58,6 +61,8 @@ void trade::install() {
     return create({.tradeData = pair});
   };
 }
+
+trade::trade(TradeOptions options) : TradeOptions(std::move(options)) {}
 
 trade::~trade() {
   remove();
@@ -200,11 +205,16 @@ void trade::build() {
                                      .iconHeight = 7,
                                      .onTouch = [this](const platform::TouchEvent&) { quit(); }},
                                     group.get());
+  buildChat();
   bindTradeHandlers();
   refreshData(tradeData);
+  listen();
+  d.tradeMenu = shared_from_this();
+}
+
+void trade::listen() {
   onKeyEvent =
       platform::runtime().addKeyListener([this](const platform::KeyEvent& event) { return key(event); });
-  d.tradeMenu = shared_from_this();
 }
 
 void trade::bindTradeHandlers() {
@@ -247,8 +257,8 @@ bool trade::onTop() const {
     const auto child = weak.lock();
     return child && child->isOpen();
   };
-  return built && isOpen() && !hidden && !isOpenChild(numPad) && !isOpenChild(buyItemMenu) &&
-         !isOpenChild(evoDetail);
+  return built && isOpen() && !hidden && !showFinalPopupGroup && !donePopup && !isOpenChild(numPad) &&
+         !isOpenChild(buyItemMenu) && !isOpenChild(evoDetail);
 }
 
 bool trade::key(const platform::KeyEvent& event) {
@@ -265,16 +275,13 @@ bool trade::key(const platform::KeyEvent& event) {
 }
 
 void trade::quit() {
-  send({{"action", "stopTrade"}});
+  if (showFinalPopupGroup) {
+    send({{"action", "stopOnFinalPopup"}});
+    closeFinalPopup();
+  } else {
+    send({{"action", "stopTrade"}});
+  }
   remove();
-}
-
-void trade::callChatKeyboard() {
-  platform::console::print("Not available yet: the trade chat");
-}
-
-void trade::showFinalPopup(const Json&) {
-  platform::console::print("Not available yet: the trade confirmation");
 }
 
 void trade::closeChildren() {
@@ -299,6 +306,10 @@ void trade::remove() {
   insertReply.reset();
   buttonReply.reset();
   readyReply.reset();
+  releaseFinalHandlers();
+  closeFinalPopup();
+  donePopup.reset();
+  removeChat();
   blocker.reset();
   for (auto& part : parts) part.reset();
   quitButton.reset();

@@ -3,11 +3,14 @@
 // by the server's startTrade. It fetches the party, the inventory and the
 // trade locks one after the other, then builds the panels and follows the
 // server's offers and READY pushes; the slot menus open the pickers and views
-// that fill and show the slots. Closing gives the avatar and the HUD back.
+// that fill and show the slots. Both READY lead to the final confirmation,
+// the exchange and "Transaction completed"; the two players chat meanwhile.
+// Closing gives the avatar and the HUD back.
 #include <array>
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "data/screens.h"
 #include "menu/trade/trade_offers.h"
@@ -15,6 +18,7 @@
 #include "module/gui/class_button.h"
 #include "module/gui/class_touch_blocker.h"
 #include "module/net/socket_manager.h"
+#include "module/net/trade_chat.h"
 #include "platform/display.h"
 #include "platform/handle.h"
 #include "platform/json.h"
@@ -25,6 +29,9 @@ class inventory;
 class buyItemMenu;
 class evo_detail;
 class numPad;
+class textboxClass;
+class trade_final_popup;
+class trade_done_popup;
 namespace wardrobe {
 class customization;
 }
@@ -38,7 +45,10 @@ struct TradeOptions {
   std::string titleFont = "font_5normal";
 };
 
-class trade final : public Menu, public TradeOptions, public std::enable_shared_from_this<trade> {
+class trade final : public Menu,
+                    public TradeChat,
+                    public TradeOptions,
+                    public std::enable_shared_from_this<trade> {
  public:
   // How long the opening fetches may take before the screen gives the trade up.
   static constexpr double loadingWaitMs = 15000;
@@ -64,10 +74,17 @@ class trade final : public Menu, public TradeOptions, public std::enable_shared_
   void setPosition(double x, double y, double anchorX = 0, double anchorY = 0);
   // The quit button: stopTrade, then remove.
   void quit();
-  // The chat keyboard of the trade (built with the trade chat).
+  // The chat keyboard of the trade; its line goes to the left bubble and out as "uChat".
   void callChatKeyboard();
-  // The final confirmation for the pair the server sent (built with the confirmation).
+  // A line in the "left" or "right" bubble, replacing the one shown there.
+  void callChatBubble(std::string_view side, const std::string& text) override;
+  platform::Sprite* typingSpriteRight() override { return partnerTyping.get(); }
+  // The final confirmation for the pair the server sent, in place of the panels.
   void showFinalPopup(const Json& pair);
+  // Takes the confirmation down and gives the panels their pieces back; the panels stay hidden.
+  void closeFinalPopup();
+  // The progress popup, or with `done` "Transaction completed".
+  void showOnDonePopup(bool done = false);
 
   State state() const { return current; }
   bool isOpen() const { return current != State::closed; }
@@ -89,9 +106,19 @@ class trade final : public Menu, public TradeOptions, public std::enable_shared_
   platform::Handle<platform::Group> group;    // full screen, scaled
   platform::Handle<platform::Group> content;  // the 196 x 94 box of the panels
   std::unique_ptr<class_button> quitButton;
+  std::unique_ptr<trade_final_popup> showFinalPopupGroup;  // while the confirmation is up
+  bool doNotTradeSent = false;                             // a refusal waits for its answer
+  std::unique_ptr<trade_done_popup> donePopup;
+  // ---- the chat (trade_chat.cpp) ----
+  platform::Handle<platform::Group> chatGroup;  // above the panels and the confirmation
+  std::unique_ptr<class_button> chatButton;
+  std::unique_ptr<textboxClass> chatBubbleLeft;
+  std::unique_ptr<textboxClass> chatBubbleRight;
+  platform::Handle<platform::Sprite> typingSpriteLeft;
+  platform::Handle<platform::Sprite> partnerTyping;
 
  private:
-  explicit trade(TradeOptions options) : TradeOptions(std::move(options)) {}
+  explicit trade(TradeOptions options);
   void open(platform::Group* parent);
   void freezePlayer();
   void releasePlayer();
@@ -102,6 +129,9 @@ class trade final : public Menu, public TradeOptions, public std::enable_shared_
   void build();
   void bindTradeHandlers();
   bool key(const platform::KeyEvent& event);
+  void listen();
+  // The panels and the quit button, without the blocker.
+  void showPanels(bool shown);
   void closeChildren();
   void send(Json message) const;
 
@@ -124,6 +154,20 @@ class trade final : public Menu, public TradeOptions, public std::enable_shared_
   void removeSlot(int slot);
   void openPad(const std::string& currency);
   void closeViewsOfEmptied(const Json& partnerOffer);
+  platform::Point slotOnScreen(const trade_panel& target, int slot) const;
+
+  // ---- the confirmation and the exchange (trade_confirmation.cpp) ----
+  void bindFinalHandlers();
+  void refuse();
+  void backToEditing(const Json& pair);
+  void tradeDone(const Json& message);
+  void releaseFinalHandlers();
+
+  // ---- the chat (trade_chat.cpp) ----
+  void buildChat();
+  // The typing indicators over the panels, or beside the names while the confirmation is up.
+  void placeTyping();
+  void removeChat();
 
   State current = State::loading;
   bool built = false;
@@ -133,6 +177,11 @@ class trade final : public Menu, public TradeOptions, public std::enable_shared_
   HandlerToken insertReply;
   HandlerToken buttonReply;
   HandlerToken readyReply;
+  HandlerToken finalCheckReply;
+  HandlerToken doNotTradeReply;
+  HandlerToken doNotTradeFailReply;
+  HandlerToken inTransactionReply;
+  HandlerToken doneReply;
   platform::ScopedTimer loadingTimer;
   platform::Subscription onKeyEvent;
   platform::Image* arrows = nullptr;

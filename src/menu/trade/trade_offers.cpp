@@ -3,6 +3,7 @@
 #include "data/avatar_records.h"
 #include "data/data.h"
 #include "data/evo_records.h"
+#include "module/tools.h"
 
 namespace trade_offers {
 
@@ -50,6 +51,14 @@ std::optional<std::string> evoIcon(const Json& evo) {
   const auto sprite = evo_records::spriteId(evo);
   if (!sprite) return std::nullopt;
   return "assets/images/mon/icons/" + std::to_string(*sprite) + ".png";
+}
+
+std::string inBlack(const std::string& text) {
+  return "<span color={0,0,0}>" + text + "</span>";
+}
+
+std::string amountText(const Json& offer, const char* currency) {
+  return inBlack(tools::addCommas(static_cast<double>(json::getInt(offer, currency))));
 }
 
 double wearableY(const Json& partId) {

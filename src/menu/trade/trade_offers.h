@@ -28,6 +28,10 @@ bool isFilled(const Json& slotRecord);
 Json offeredEvo(const Json& slotRecord);
 // The evo's icon, by its `variant` before its species' `sprite_id`.
 std::optional<std::string> evoIcon(const Json& evo);
+// Black text on the white boxes.
+std::string inBlack(const std::string& text);
+// The offered amount of "dcoin" or "roduv", grouped by `addCommas`, in black.
+std::string amountText(const Json& offer, const char* currency);
 // How far down the slot a wearable's figure stands, by the part's category.
 double wearableY(const Json& partId);
 

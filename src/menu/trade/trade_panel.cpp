@@ -5,7 +5,6 @@
 #include "menu/customization_new/mannequin_figure.h"
 #include "module/gui/widget.h"
 #include "module/pixelFont/pixel_font_box.h"
-#include "module/tools.h"
 #include "platform/console.h"
 
 namespace {
@@ -22,13 +21,7 @@ constexpr double currencyIconSide = 7;
 constexpr double plusSide = 8;
 constexpr double evoIconSide = 26;
 
-std::string black(const std::string& text) {
-  return "<span color={0,0,0}>" + text + "</span>";
-}
-
-std::string amountText(const Json& offer, const char* currency) {
-  return black(tools::addCommas(static_cast<double>(json::getInt(offer, currency))));
-}
+using trade_offers::amountText;
 
 }  // namespace
 
@@ -57,6 +50,10 @@ void trade_panel::build(const Json& record, platform::Group& parent) {
   redraw(record);
 }
 
+void trade_panel::placeTitle() {
+  title->setPosition(width / 2, 2 + titleHeight / 2, 0.5, 0.5);
+}
+
 void trade_panel::makeTitle(const Json& record) {
   titleBox = class_box::create({.width = width - 4,
                                 .height = titleHeight,
@@ -67,7 +64,7 @@ void trade_panel::makeTitle(const Json& record) {
   // A player's name is drawn as typed.
   title = pixel_font_box::newTextBox("font_5normal_outlined", json::getString(record, "onlineName"),
                                      {.layer = group.get(), .literal = true});
-  title->setPosition(width / 2, 2 + titleHeight / 2, 0.5, 0.5);
+  placeTitle();
   title->drawText();
 }
 
@@ -131,6 +128,35 @@ platform::Point trade_panel::slotCorner(int slot) const {
   return {firstSlotX + (index % 4) * slotStep, firstSlotY + (index / 4) * slotStep};
 }
 
+// The box first, so that its pictures stay in front of it.
+void trade_panel::moveSlot(int slot, platform::Group& into, platform::Point corner) {
+  const auto index = static_cast<size_t>(slot) - 1;
+  for (platform::DisplayObject* piece : {static_cast<platform::DisplayObject*>(boxes[index]->group.get()),
+                                         static_cast<platform::DisplayObject*>(itemIcons[index].get())}) {
+    if (piece == nullptr) continue;
+    into.insert(*piece);
+    piece->x = corner.x;
+    piece->y = corner.y;
+  }
+}
+
+void trade_panel::lendSlot(int slot, platform::Group& into, platform::Point corner) {
+  moveSlot(slot, into, corner);
+}
+
+void trade_panel::lendTitle(platform::Group& into, platform::Point at, double anchorX) {
+  title->insertInto(into);
+  title->setPosition(at.x, at.y, anchorX, 0);
+}
+
+void trade_panel::takeBack() {
+  platform::Group* own = group.get();
+  if (own == nullptr) return;
+  for (int slot = 1; slot <= trade_offers::slotCount; ++slot) moveSlot(slot, *own, slotCorner(slot));
+  title->insertInto(*own);
+  placeTitle();
+}
+
 void trade_panel::redraw(const Json& record) {
   offer = record;
   for (auto [text, currency, y] :
@@ -174,7 +200,8 @@ void trade_panel::drawItem(size_t index, platform::Group& icons, const Json& slo
     platform::newImage(&icons, *file, slotSide / 2, slotSide / 2 - 2);
   }
   auto label = pixel_font_box::newTextBox(
-      "font_4normal", black("x" + std::to_string(json::getInt(slotRecord, "quantity"))), {.layer = &icons});
+      "font_4normal", trade_offers::inBlack("x" + std::to_string(json::getInt(slotRecord, "quantity"))),
+      {.layer = &icons});
   label->setPosition(slotSide / 2, slotSide - 1, 0.5, 1);
   label->drawText();
   quantityTexts[index] = std::move(label);

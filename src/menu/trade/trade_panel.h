@@ -49,6 +49,12 @@ class trade_panel : public TradePanelOptions {
   bool readySelected() const { return acceptButton && acceptButton->selected; }
   // The slot's top-left corner in the screen's group.
   platform::Point slotCorner(int slot) const;
+  // The slot's box with its pictures shown elsewhere, its top-left corner at `corner` of `into`.
+  void lendSlot(int slot, platform::Group& into, platform::Point corner);
+  // The name shown elsewhere, at (x, y) of `into` with that horizontal anchor.
+  void lendTitle(platform::Group& into, platform::Point at, double anchorX);
+  // Every slot and the name back in their places on the panel.
+  void takeBack();
   void remove();
 
   Json offer = Json::object();  // as last drawn
@@ -76,6 +82,8 @@ class trade_panel : public TradePanelOptions {
   bool isOwn() const { return side == trade_offers::Side::own; }
   void build(const Json& record, platform::Group& parent);
   void makeTitle(const Json& record);
+  void placeTitle();
+  void moveSlot(int slot, platform::Group& into, platform::Point corner);
   void makeReady();
   std::unique_ptr<pixel_font_box::TextBox> makeCurrencyRow(double y, const std::string& icon,
                                                            const std::string& currency,

@@ -11,6 +11,7 @@
 #include "menu/inventory/inventory.h"
 #include "menu/mon_detail/mon_detail.h"
 #include "menu/trade/trade.h"
+#include "menu/trade/trade_final_popup.h"
 #include "module/buyItemMenu.h"
 #include "module/input/numPad.h"
 
@@ -32,6 +33,10 @@ struct MenuButton {
 
 void trade::slotTouched(Side side, int slot) {
   const bool filled = trade_offers::isFilled(trade_offers::slot(panel(side)->offer, slot));
+  if (showFinalPopupGroup) {
+    if (filled) addItemOverlay(slot, MenuKind::view, side);
+    return;
+  }
   if (side == Side::own)
     return addItemOverlay(slot, filled ? MenuKind::viewOrRemove : MenuKind::standard, side);
   if (filled) addItemOverlay(slot, MenuKind::view, side);
@@ -58,16 +63,24 @@ void trade::addItemOverlay(int slot, MenuKind kind, Side side) {
     if (kind == MenuKind::viewOrRemove) buttons.push_back({"DEL", [this, slot] { removeSlot(slot); }});
   }
   const double menuWidth = 3 + buttonStep * static_cast<double>(buttons.size());
-  const platform::Point corner = target.slotCorner(slot);
+  const platform::Point corner = slotOnScreen(target, slot);
   platform::Group* menu = platform::newGroup(group.get());
   target.overlay = menu;
-  menu->x = xPosition + target.xPosition + corner.x + trade_panel::slotSide / 2 - menuWidth / 2;
-  menu->y = yPosition + target.yPosition + corner.y - menuHeight - arrowHeight;
+  menu->x = corner.x + trade_panel::slotSide / 2 - menuWidth / 2;
+  menu->y = corner.y - menuHeight - arrowHeight;
   target.overlayBox =
       class_box::create({.width = menuWidth, .height = menuHeight, .sheetImageName = "blueBoxSheet"}, menu);
   platform::newImage(menu, "menu/trade/menu_arrow.png", menuWidth / 2, menuHeight + arrowHeight / 2);
   for (size_t index = 0; index < buttons.size(); ++index)
     makeOverlayButton(target, static_cast<int>(index), buttons[index].label, std::move(buttons[index].press));
+}
+
+// On its panel, or where the confirmation shows it.
+platform::Point trade::slotOnScreen(const trade_panel& target, int slot) const {
+  if (showFinalPopupGroup)
+    if (const auto shown = showFinalPopupGroup->slotAt(target.side, slot)) return *shown;
+  const platform::Point corner = target.slotCorner(slot);
+  return {xPosition + target.xPosition + corner.x, yPosition + target.yPosition + corner.y};
 }
 
 void trade::makeOverlayButton(trade_panel& target, int index, const std::string& label,
@@ -112,13 +125,20 @@ void trade::hideForPicker() {
   showScreen(false);
 }
 
-// The screen, its blocker and the quit button; the slot menu's backdrop stays as it is.
+// The screen, its blocker, the quit button and the chat; the slot menu's backdrop stays as it is.
 void trade::showScreen(bool shown) {
   hidden = !shown;
-  const std::array<platform::DisplayObject*, 3> screenParts{blocker ? blocker->group.get() : nullptr,
-                                                            content.get(),
-                                                            quitButton ? quitButton->group.get() : nullptr};
-  for (platform::DisplayObject* part : screenParts)
+  showPanels(shown);
+  for (platform::DisplayObject* part :
+       {static_cast<platform::DisplayObject*>(blocker ? blocker->group.get() : nullptr),
+        static_cast<platform::DisplayObject*>(chatGroup.get())})
+    if (part != nullptr) part->isVisible = shown;
+}
+
+void trade::showPanels(bool shown) {
+  const std::array<platform::DisplayObject*, 2> panelParts{content.get(),
+                                                           quitButton ? quitButton->group.get() : nullptr};
+  for (platform::DisplayObject* part : panelParts)
     if (part != nullptr) part->isVisible = shown;
 }
 

@@ -2,8 +2,10 @@
 // duel marks.
 #include <string>
 
+#include "data/data.h"
 #include "module/net/client_pushes.h"
 #include "module/net/push_actors.h"
+#include "module/net/trade_chat.h"
 #include "module/sound/music.h"
 #include "scene/world/actor/actor.h"
 #include "scene/world/actor/actor_registry.h"
@@ -54,14 +56,31 @@ void unspawnOther(const Json& push) {
   });
 }
 
-void showTyping(actor& avatar, bool typing) {
-  platform::Sprite* sprite = avatar.overhead ? avatar.overhead->typingSprite.get() : nullptr;
+void showTyping(platform::Sprite* sprite, bool typing) {
   if (sprite == nullptr) return;
   sprite->isVisible = typing;
   if (typing)
     sprite->play();
   else
     sprite->pause();
+}
+
+void showTyping(actor& avatar, bool typing) {
+  showTyping(avatar.overhead ? avatar.overhead->typingSprite.get() : nullptr, typing);
+}
+
+// A trade's chat goes to the trade screen alone.
+void tradeChat(const Json& push) {
+  auto* screen = dynamic_cast<TradeChat*>(data().tradeMenu.get());
+  if (screen == nullptr) return;
+  if (json::getBool(push, "chatSend")) {
+    screen->callChatBubble("right", json::getString(push, "text"));
+    showTyping(screen->typingSpriteRight(), false);
+  } else if (json::getBool(push, "typing")) {
+    showTyping(screen->typingSpriteRight(), true);
+  } else if (json::getBool(push, "stopTyping")) {
+    showTyping(screen->typingSpriteRight(), false);
+  }
 }
 
 }  // namespace
@@ -96,7 +115,7 @@ void electroShock(Json& push) {
 void uChat(Json& push) {
   actor* avatar = avatarOf(push);
   if (avatar == nullptr) return;
-  // No trade screen is built yet, so a chat in a trade shows over the avatar.
+  if (json::getBool(push, "trade")) return tradeChat(push);
   if (json::getBool(push, "chatSend")) {
     showTyping(*avatar, false);
     music::playSound("chat", {.actor = avatar});
