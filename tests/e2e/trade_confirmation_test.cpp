@@ -24,6 +24,10 @@ const Json herEvo = {{"unique_id", 9001}, {"evo_id", 3}, {"variant", 301}, {"hp"
 class TradeConfirmation : public TradeInWorld {
  protected:
   explicit TradeConfirmation(support::World world = support::tradeWorld()) : TradeInWorld(std::move(world)) {}
+  void SetUp() override {
+    TradeInWorld::SetUp();
+    partner().confirmWhenReady(true);
+  }
   static trade_final_popup* popup() {
     return screen() != nullptr ? screen()->showFinalPopupGroup.get() : nullptr;
   }
@@ -33,11 +37,11 @@ class TradeConfirmation : public TradeInWorld {
     fields["space"] = "user";
     client::send(std::move(fields));
   }
-  // Both READY, as the player and she press it.
+  // Both READY, hers first.
   void bothReady(trade& open) {
-    tap(*open.panel(Side::own)->acceptButton->group);
-    sent("tradeReady");
     partner().pushReady(true);
+    waitFor([&] { return !open.panel(Side::partner)->acceptButton->isGrayScale; });
+    tap(*open.panel(Side::own)->acceptButton->group);
     waitFor([] { return popup() != nullptr; });
   }
   // The confirmation of offers set on the server, pushed as both READY bring it.

@@ -79,7 +79,7 @@ void TradePartner::install(LinkServer& game, const Json& player, Json& party) {
   });
   game.on("tradeReady", [this](Peer&, const Json& message) {
     ownIsReady = json::getBool(message, "ready");
-    if (mirroring) return pushReady(ownIsReady);
+    if (mirroring) pushReady(ownIsReady);
     readyChanged();
   });
   game.on("finalTradeAccept", [this](Peer&, const Json& message) {
@@ -178,10 +178,12 @@ void TradePartner::pushInvitation() {
 }
 
 void TradePartner::pushHerOffer() {
+  ownIsReady = herReady = false;
   push({{"action", "insertTradeItem"}, {"userTradesData", hers}});
 }
 
 void TradePartner::pushPair(bool ownFirst) {
+  ownIsReady = herReady = false;
   push({{"action", "insertTradeItem"}, {"tradeData", pair(ownFirst)}});
 }
 
@@ -193,7 +195,7 @@ void TradePartner::pushReady(bool ready) {
 
 // Both READY: the final pair to both.
 void TradePartner::readyChanged() {
-  if (!ownIsReady || !herReady) return;
+  if (!confirming || !ownIsReady || !herReady) return;
   ownIsReady = herReady = ownHasAccepted = herAccepted = false;
   push({{"action", "tradeReady"}, {"tradeData", pair(true)}});
 }

@@ -64,8 +64,12 @@ class TradePartner {
   // The player's refusals are answered "doNotTradeFail" from now on (or again "doNotTrade");
   // withhold("doNotTrade") leaves them unanswered.
   void failRefusals(bool on) { refusalFails = on; }
-  // She says hello as the trade starts, and follows the player's READY and accept.
-  void mirrorPlayer(bool on) { mirroring = on; }
+  // Both READY bring the final confirmation from now on (not by default, so
+  // that READY alone can be watched).
+  void confirmWhenReady(bool on) { confirming = on; }
+  // She says hello as the trade starts, and follows the player's READY, accept
+  // and chat; both READY bring the confirmation.
+  void mirrorPlayer(bool on) { mirroring = confirming = on; }
   // The answers to this action (one of hers) are held back until released.
   void withhold(const std::string& action) { withheld.insert(action); }
   void release(const std::string& action) { withheld.erase(action); }
@@ -95,6 +99,7 @@ class TradePartner {
   bool herAccepted = false;
   bool refusalFails = false;
   bool mirroring = false;
+  bool confirming = false;
   bool fillOnStart = false;
   std::set<std::string> withheld;
 };

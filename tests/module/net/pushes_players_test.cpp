@@ -158,10 +158,15 @@ TEST_F(PlayerPushes, ANewNameAndAChatLineShowAsTyped) {
   EXPECT_TRUE(avatar()->overhead->onlineNameText->literal);
   push(client_pushes::uChat, {{"userId", 7}, {"typing", true}});
   EXPECT_TRUE(avatar()->overhead->typingSprite->isVisible);
-  push(client_pushes::uChat, {{"userId", 7}, {"chatSend", true}, {"text", typed}, {"trade", true}});
+  push(client_pushes::uChat, {{"userId", 7}, {"chatSend", true}, {"text", typed}});
   EXPECT_FALSE(avatar()->overhead->typingSprite->isVisible);
   ASSERT_TRUE(avatar()->overhead->textbox->theText);
   EXPECT_TRUE(avatar()->overhead->textbox->theText->literal);
+  EXPECT_EQ(avatar()->overhead->textbox->text(), typed);
+  push(client_pushes::uChat, {{"userId", 7}, {"typing", true}, {"trade", true}});
+  push(client_pushes::uChat, {{"userId", 7}, {"chatSend", true}, {"text", "in a trade"}, {"trade", true}});
+  EXPECT_FALSE(avatar()->overhead->typingSprite->isVisible)
+      << "a trade's chat goes to the trade screen alone";
   EXPECT_EQ(avatar()->overhead->textbox->text(), typed);
 }
 
