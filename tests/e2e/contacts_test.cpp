@@ -41,9 +41,7 @@ class ContactsInWorld : public support::ScriptWorld {
     auto* tablet = shown != nullptr ? dynamic_cast<vezuzera*>(shown->vezuzera.get()) : nullptr;
     return tablet != nullptr && tablet->isOpen() && tablet->isShown();
   }
-  user_box& row(long long userId) {
-    return *contacts::shown()->panelUserList->userBox.at(std::to_string(userId));
-  }
+  user_box& row(long long userId) { return *contacts::shown()->panelUserList->rowOf(std::to_string(userId)); }
   void select(long long userId) {
     contacts::shown()->panelUserList->setSelection(userId);  // as the row's tap does
     ASSERT_TRUE(h.runUntil(
@@ -68,7 +66,7 @@ TEST_F(ContactsInWorld, TheChatAppListsTheContactsInTheServersOrder) {
   contacts& screen = openChat();
   std::vector<std::string> names;
   for (const std::string& key : screen.panelUserList->order)
-    names.push_back(json::getString(screen.panelUserList->userBox.at(key)->contactsData(), "user_name"));
+    names.push_back(json::getString(screen.panelUserList->rowOf(key)->contactsData(), "user_name"));
   EXPECT_EQ(names, (std::vector<std::string>{"PalBruno", "Alice", "PalDemi", "PalCora"}));
   release("escape");
   EXPECT_EQ(contacts::shown(), nullptr);

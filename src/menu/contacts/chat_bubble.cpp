@@ -5,6 +5,7 @@
 
 #include "menu/contacts/user_box.h"
 #include "module/pixelFont/pixel_font_box.h"
+#include "module/pixelFont/text_measure.h"
 #include "scene/world/script/script_fields.h"
 
 using pixel_font_box::Align;
@@ -13,6 +14,20 @@ namespace {
 
 constexpr double textTop = 7;
 constexpr double textLeft = 3;
+constexpr const char* timeFont = "font_4normal";
+constexpr const char* messageFont = "font_5normal_box";
+
+pixel_font_box::TextBoxOptions messageOptions(double bubbleWidth) {
+  return {.width = bubbleWidth - 18,
+          .textAlign = Align::Left,
+          .wordSpacing = 3,
+          .lineHeight = 8,
+          .literal = true};
+}
+
+std::string messageContent(const Json& message) {
+  return json::getString(message, "message_content");
+}
 
 }  // namespace
 
@@ -35,6 +50,13 @@ chat_bubble::~chat_bubble() {
   remove();
 }
 
+double chat_bubble::heightFor(const Json& message, double width) {
+  const double timeHeight = pixel_font_box::textHeight(timeFont, inGrey(messageTime(message)));
+  const double textHeight =
+      pixel_font_box::textHeight(messageFont, messageContent(message), messageOptions(width));
+  return std::max(timeHeight + 1, textTop + textHeight + 1);
+}
+
 bool chat_bubble::isOwn() const {
   return sameUser(script_fields::fieldOf(message, "sender_id"), ownUserId());
 }
@@ -45,16 +67,12 @@ void chat_bubble::build(platform::Group& parent) {
   own->x = x + (isOwn() ? 9 : 5);
   own->y = y;
   const double boxWidth = width - 14;
-  timeText = pixel_font_box::newTextBox("font_4normal", inGrey(messageTime(message)),
+  timeText = pixel_font_box::newTextBox(timeFont, inGrey(messageTime(message)),
                                         {.textAlign = Align::Left, .layer = own});
-  messageText = pixel_font_box::newTextBox("font_5normal_box", json::getString(message, "message_content"),
-                                           {.width = width - 18,
-                                            .textAlign = Align::Left,
-                                            .wordSpacing = 3,
-                                            .lineHeight = 8,
-                                            .layer = own,
-                                            .literal = true});
-  const double boxHeight = std::max(timeText->internalHeight + 1, textTop + messageText->internalHeight + 1);
+  pixel_font_box::TextBoxOptions textOptions = messageOptions(width);
+  textOptions.layer = own;
+  messageText = pixel_font_box::newTextBox(messageFont, messageContent(message), textOptions);
+  const double boxHeight = heightFor(message, width);
   back = class_box::create({.width = boxWidth,
                             .height = boxHeight,
                             .sheetImageName = "whiteBoxSheet",

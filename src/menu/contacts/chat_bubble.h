@@ -35,6 +35,8 @@ class chat_bubble final : public ChatBubbleOptions {
   chat_bubble(const chat_bubble&) = delete;
   chat_bubble& operator=(const chat_bubble&) = delete;
 
+  // The height a bubble of that width gives the message, worked out without building it.
+  static double heightFor(const Json& message, double width);
   bool isOwn() const;
   // The bubble's extent, from its top to the bottom of its box.
   double height() const;

@@ -101,16 +101,18 @@ void panel_chat::onMessagePush(const Json& push) {
 void panel_chat::showMessages(const Json& reply) {
   if (!group) return;
   clearLoad();
-  const Json messages = json::getArray(reply, "userMessages");
+  const Json* list = json::find(reply, "userMessages");
+  messages = list != nullptr && list->is_array() ? json::asList(*list) : std::vector<Json>{};
   if (isContact(fieldOf(selectedData, "user_id")))
-    drawConversation(messages);
+    drawConversation();
   else
-    drawRequestCard(messages);
+    drawRequestCard();
 }
 
 void panel_chat::clearLoad() {
-  bubbles.clear();
   dayLabels.clear();
+  bubbles.clear();
+  places.clear();
   if (::scrollView* area = messageArea.get()) area->window().removeSelf();
   messageArea = nullptr;
   typingBubble.reset();
@@ -126,7 +128,7 @@ void panel_chat::clearLoad() {
   requestCard.reset();
 }
 
-void panel_chat::drawConversation(const Json& messages) {
+void panel_chat::drawConversation() {
   platform::Group* own = group.get();
   back->setVisibility(1, true);
   userBox = user_box::create({.x = 4,
@@ -147,41 +149,48 @@ void panel_chat::drawConversation(const Json& messages) {
                                              .horizontalScrollDisabled = true},
                                             own);
   messageArea = &area;
-  area.window().isVisible = false;
-  const double contentBottom = drawMessages(messages);
-  makeTypingBubble();
+  std::vector<RowSpan> spans = placeMessages();
+  const double contentBottom = spans.empty() ? 0 : spans.back().bottom();
   // The area measures its content a moment later and then goes back to
-  // where it stood: it stands at the end before that.
+  // where it stood: it stands at the end before that, and the bubbles
+  // there are built first.
   area.getView().y = std::min(0.0, area.window().height - contentBottom);
-  area.updateScrollAreaSize();
-  area.window().isVisible = true;
+  bubbles.show(area, std::move(spans), 0, width,
+               [this](size_t index, platform::Group& layer) { return makeBubble(index, layer); });
+  makeTypingBubble();
 }
 
-double panel_chat::drawMessages(const Json& messages) {
-  ::scrollView& area = *messageArea;
-  const std::string language = data().playerLanguage();
+std::vector<RowSpan> panel_chat::placeMessages() {
+  std::vector<RowSpan> spans;
   std::string lastDay;
   double bottom = 0;
-  for (const Json& message : json::asList(messages)) {
+  for (const Json& message : messages) {
     const std::string date = json::getString(message, "date").substr(0, 10);
-    const bool newDay = dayLabels.empty() || date != lastDay;
-    double top = bubbles.empty() ? firstBubbleTop : bottom + bubbleGap;
-    if (newDay && !bubbles.empty()) top += newDayGap;
-    if (newDay) {
-      lastDay = date;
-      auto label = pixel_font_box::newTextBox("font_4normal", inGrey(dayLabel(date, language)));
-      area.insert(*label->getGroup());
-      label->setPosition(width / 2, top - labelAbove, 0.5, 0);
-      label->drawText();
-      dayLabels.push_back(std::move(label));
-    }
-    platform::Group* holder = platform::newGroup(nullptr);
-    area.insert(*holder);
-    bubbles.push_back(chat_bubble::create(
-        {.contactsData = selectedData, .message = message, .y = top, .width = width}, *holder));
-    bottom = top + bubbles.back()->height();
+    const bool first = spans.empty();
+    const bool newDay = first || date != lastDay;
+    if (newDay) lastDay = date;
+    const double top = first ? firstBubbleTop : bottom + bubbleGap + (newDay ? newDayGap : 0);
+    bottom = top + chat_bubble::heightFor(message, width);
+    const double spanTop = newDay ? top - labelAbove : top;
+    spans.push_back({spanTop, bottom - spanTop});
+    places.push_back({top, newDay});
   }
-  return bottom;
+  return spans;
+}
+
+std::unique_ptr<chat_bubble> panel_chat::makeBubble(size_t index, platform::Group& layer) {
+  const Json& message = messages[index];
+  const double top = places[index].top;
+  if (places[index].newDay) {
+    auto label = pixel_font_box::newTextBox(
+        "font_4normal", inGrey(dayLabel(json::getString(message, "date"), data().playerLanguage())),
+        {.layer = &layer});
+    label->setPosition(width / 2, top - labelAbove, 0.5, 0);
+    label->drawText();
+    dayLabels[index] = std::move(label);
+  }
+  return chat_bubble::create({.contactsData = selectedData, .message = message, .y = top, .width = width},
+                             layer);
 }
 
 void panel_chat::makeTypingBubble() {
@@ -222,12 +231,11 @@ void panel_chat::openKeyboard() {
                       }});
 }
 
-void panel_chat::drawRequestCard(const Json& messages) {
+void panel_chat::drawRequestCard() {
   platform::Group* own = group.get();
   back->setVisibility(0, false);
-  const std::vector<Json> list = json::asList(messages);
   // An empty conversation tells no direction: the request counts as the other player's.
-  const bool sent = !list.empty() && sameUser(fieldOf(list.front(), "sender_id"), ownUserId());
+  const bool sent = !messages.empty() && sameUser(fieldOf(messages.front(), "sender_id"), ownUserId());
   const double cardHeight = sent ? 86 : 110;
   requestCard = class_box::create({.width = width,
                                    .height = cardHeight,

@@ -1,7 +1,9 @@
 #pragma once
 // The private chat panel: for a contact the conversation under a header row,
 // with day labels and a typing bubble; for a pending request a card that
-// sends, cancels, rejects or accepts it.
+// sends, cancels, rejects or accepts it. Bubbles are placed from their
+// texts' measures and built as they come near the view.
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,6 +14,7 @@
 #include "menu/contacts/user_box.h"
 #include "module/gui/class_box.h"
 #include "module/gui/class_button.h"
+#include "module/gui/row_window.h"
 #include "module/gui/scrollView.h"
 #include "module/net/socket_manager.h"
 #include "module/pixelFont/text_box.h"
@@ -52,8 +55,9 @@ class panel_chat final : public PanelChatOptions {
   std::unique_ptr<class_box> back;
   std::unique_ptr<user_box> userBox;
   platform::Handle<::scrollView> messageArea;
-  std::vector<std::unique_ptr<chat_bubble>> bubbles;
-  std::vector<std::unique_ptr<pixel_font_box::TextBox>> dayLabels;
+  std::vector<Json> messages;                                            // of the current load, oldest first
+  lazy_rows<chat_bubble> bubbles;                                        // one a message
+  std::map<size_t, std::unique_ptr<pixel_font_box::TextBox>> dayLabels;  // by the message they stand above
   std::unique_ptr<class_box> typingBubble;
   platform::Image* typingTail = nullptr;
   std::unique_ptr<class_box> requestCard;
@@ -69,16 +73,22 @@ class panel_chat final : public PanelChatOptions {
   void build(platform::Group& parent);
   void onMessagePush(const Json& push);
   void clearLoad();
-  void drawConversation(const Json& messages);
-  // The bottom of the last bubble.
-  double drawMessages(const Json& messages);
+  void drawConversation();
+  // Where each bubble stands, its day label included; notes the bubbles' places.
+  std::vector<RowSpan> placeMessages();
+  std::unique_ptr<chat_bubble> makeBubble(size_t index, platform::Group& layer);
   void makeTypingBubble();
   void openKeyboard();
-  void drawRequestCard(const Json& messages);
+  void drawRequestCard();
   void makeRequestButton(const std::string& title, const std::string& icon, const std::string& action,
                          double top);
   void openIdCard();
 
+  struct BubblePlace {
+    double top = 0;
+    bool newDay = false;  // a day label stands above it
+  };
+  std::vector<BubblePlace> places;  // by message
   HandlerToken messagesReply;
   HandlerToken messagePush;
   HandlerToken idReply;

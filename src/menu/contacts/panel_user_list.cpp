@@ -30,7 +30,21 @@ void forget(const std::string& notificationId) {
   data().playerData["notification"].erase(notificationId);
 }
 
+Json userIdOf(const Json& record, const std::string& key) {
+  const Json userId = fieldOf(record, "user_id");
+  return userId.is_null() ? Json(key) : userId;
+}
+
 }  // namespace
+
+listed_contact::listed_contact(std::string rowKey, Json contact)
+    : key(std::move(rowKey)), record(std::move(contact)), userId(userIdOf(record, key)) {
+  listOnline(key, *this);
+}
+
+listed_contact::~listed_contact() {
+  unlistOnline(key, *this);
+}
 
 std::unique_ptr<panel_user_list> panel_user_list::init(PanelUserListOptions options,
                                                        platform::Group& parent) {
@@ -72,44 +86,60 @@ void panel_user_list::build(platform::Group& parent) {
   headline->drawText();
   const Json misc = json::getObject(data().playerData, "misc");
   order = rowOrder(contactsData, fieldOf(misc, "sortedList"));
-  for (const std::string& key : order) makeRow(key);
+  for (const std::string& key : order) {
+    positions[key] = listed.size();
+    listed.push_back(std::make_unique<listed_contact>(key, contactsData[key]));
+  }
+  userBox.show(
+      list, order.size(),
+      {.x = 4, .top = firstRowTop, .width = list.window().width - 8, .rowHeight = 24, .step = rowStep},
+      [this](size_t index, platform::Group& layer) { return makeRow(index, layer); });
   dropStaleNotifications();
   setPosition(x, y, anchorX, anchorY);
   setSelection();
 }
 
-void panel_user_list::makeRow(const std::string& key) {
+std::unique_ptr<user_box> panel_user_list::makeRow(size_t index, platform::Group& layer) {
   ::scrollView& list = *back->scrollView;
-  const Json& record = contactsData[key];
-  platform::Group* holder = platform::newGroup(nullptr);
-  list.insert(*holder);
+  const listed_contact& contact = *listed[index];
   const double rowWidth = list.window().width - 8;
-  const Json userId = fieldOf(record, "user_id").is_null() ? Json(key) : fieldOf(record, "user_id");
   auto row = user_box::create({.x = 4,
-                               .y = static_cast<double>(userBox.size()) * rowStep + firstRowTop,
+                               .y = static_cast<double>(index) * rowStep + firstRowTop,
                                .width = rowWidth,
                                .height = 24,
-                               .contactsData = record,
-                               .userId = userId,
-                               .index = userId,
-                               .onTouch = [this, userId] { setSelection(userId); },
+                               .contactsData = contact.record,
+                               .userId = contact.userId,
+                               .index = contact.userId,
+                               .onTouch = [this, userId = contact.userId] { setSelection(userId); },
                                .lastSeen = true},
-                              *holder, &list);
-  badges[key] = class_notification_display_icon::create({.id = "vezuzeraContacts",
-                                                         .notificationTypes = {notificationType},
-                                                         .targetId = key,
-                                                         .final = true,
-                                                         .xPosition = rowWidth - 2,
-                                                         .yPosition = 2,
-                                                         .anchorX = 1},
-                                                        *row->group);
-  userBox[key] = std::move(row);
+                              layer, &list);
+  row->setSelection(selected == index);
+  badges[contact.key] = class_notification_display_icon::create({.id = "vezuzeraContacts",
+                                                                 .notificationTypes = {notificationType},
+                                                                 .targetId = contact.key,
+                                                                 .final = true,
+                                                                 .xPosition = rowWidth - 2,
+                                                                 .yPosition = 2,
+                                                                 .anchorX = 1},
+                                                                *row->group);
+  return row;
+}
+
+std::optional<size_t> panel_user_list::positionOf(const std::string& key) const {
+  const auto found = positions.find(key);
+  if (found == positions.end()) return std::nullopt;
+  return found->second;
+}
+
+user_box* panel_user_list::rowOf(const std::string& key) {
+  const auto index = positionOf(key);
+  return index ? &userBox.at(*index) : nullptr;
 }
 
 void panel_user_list::dropStaleNotifications() {
   bool dropped = false;
   for (const auto& [id, target] : contactNotifications()) {
-    if (userBox.count(target) != 0) continue;
+    if (positionOf(target)) continue;
     client::send({{"action", "removeNotification"}, {"space", "user"}, {"notification_id", id}});
     forget(id);
     dropped = true;
@@ -117,18 +147,18 @@ void panel_user_list::dropStaleNotifications() {
   if (dropped) class_notification_display_icon::updateAllDisplay();
 }
 
-void panel_user_list::readNotifications(const std::string& key) {
+void panel_user_list::readNotifications(size_t index) {
+  const listed_contact& contact = *listed[index];
   bool pending = false;
   for (const auto& [id, target] : contactNotifications())
-    if (target == key) {
+    if (target == contact.key) {
       forget(id);
       pending = true;
     }
   if (!pending) return;
   class_notification_display_icon::updateAllDisplay();
-  badges[key]->updateDisplay();
-  client::send(
-      {{"action", "removeContactNotification"}, {"space", "user"}, {"target_id", userBox[key]->userId}});
+  badges[contact.key]->updateDisplay();
+  client::send({{"action", "removeContactNotification"}, {"space", "user"}, {"target_id", contact.userId}});
 }
 
 void panel_user_list::setPosition(double newX, double newY, double newAnchorX, double newAnchorY) {
@@ -141,20 +171,25 @@ void panel_user_list::setPosition(double newX, double newY, double newAnchorX, d
 
 void panel_user_list::setSelection(std::optional<Json> userId) {
   if (userId) actualSelection = std::move(*userId);
-  std::string key = actor_factories::idKey(actualSelection).value_or("");
-  if (userBox.count(key) == 0) {
+  selected = positionOf(actor_factories::idKey(actualSelection).value_or(""));
+  if (!selected) {
     if (order.empty()) return;
-    key = order.front();
-    actualSelection = userBox[key]->userId;
+    selected = 0;
+    actualSelection = listed.front()->userId;
   }
-  readNotifications(key);
-  for (const auto& [rowKey, row] : userBox) row->setSelection(rowKey == key);
-  if (onSelection) onSelection(userBox[key]->contactsData());
+  user_box& chosen = userBox.at(*selected);
+  readNotifications(*selected);
+  for (size_t i = 0; i < userBox.size(); ++i)
+    if (const auto& row = userBox[i]) row->setSelection(i == selected);
+  if (onSelection) onSelection(chosen.contactsData());
 }
 
 void panel_user_list::remove() {
   badges.clear();
   userBox.clear();
+  listed.clear();
+  positions.clear();
+  selected.reset();
   order.clear();
   headline.reset();
   back.reset();

@@ -1,28 +1,37 @@
 #include "module/gui/row_window.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "platform/runtime.h"
 
 namespace {
 
 // Rows built beyond each edge of the view, so a slow drag never shows a gap.
-constexpr double rowsAhead = 4;
+constexpr size_t rowsAhead = 4;
+// Rows that share one group, drawn or not together.
+constexpr size_t bandRows = 8;
 
 }  // namespace
 
-void row_window::show(::scrollView& view, size_t rows, RowLayout rowLayout,
+void row_window::show(::scrollView& view, size_t rows, RowLayout layout, std::function<void(size_t)> onNear) {
+  std::vector<RowSpan> even(rows);
+  for (size_t i = 0; i < rows; ++i)
+    even[i] = {layout.top + layout.step * static_cast<double>(i), layout.rowHeight};
+  show(view, std::move(even), layout.x, layout.width, std::move(onNear));
+}
+
+void row_window::show(::scrollView& view, std::vector<RowSpan> rowSpans, double x, double width,
                       std::function<void(size_t)> onNear) {
   if (::scrollView* old = list.get(); old && rowsLayer) old->remove(*rowsLayer);
   list = &view;
-  count = rows;
-  layout = rowLayout;
+  spans = std::move(rowSpans);
   near = std::move(onNear);
+  bands.assign((spans.size() + bandRows - 1) / bandRows, nullptr);
+  nearFirst = nearEnd = 0;
   rowsLayer = platform::newGroup(nullptr);
-  if (count > 0) {
-    const double height = layout.step * static_cast<double>(count - 1) + layout.rowHeight;
-    platform::Rect* extent = platform::newRect(rowsLayer, layout.x, layout.top, layout.width, height);
+  if (!spans.empty()) {
+    const double top = spans.front().top;
+    platform::Rect* extent = platform::newRect(rowsLayer, x, top, width, spans.back().bottom() - top);
     extent->anchorX = extent->anchorY = 0;
     extent->isVisible = false;
   }
@@ -31,15 +40,34 @@ void row_window::show(::scrollView& view, size_t rows, RowLayout rowLayout,
   callNear();
 }
 
-void row_window::callNear() const {
+void row_window::callNear() {
   const ::scrollView* view = list.get();
-  if (view == nullptr || count == 0 || !near || layout.step <= 0) return;
-  const double top = -view->getContentPosition().y - layout.top;
-  const double last = static_cast<double>(count - 1);
-  const double first = std::clamp(std::floor(top / layout.step) - rowsAhead, 0.0, last);
-  const double inView = std::ceil(view->window().height / layout.step) + 1;
-  const auto end = static_cast<size_t>(std::min(last + 1, first + inView + 2 * rowsAhead));
-  for (auto i = static_cast<size_t>(first); i < end; ++i) near(i);
+  if (view == nullptr || spans.empty() || !near) return;
+  const double top = -view->getContentPosition().y;
+  const double bottom = top + view->window().height;
+  const auto above = std::partition_point(spans.begin(), spans.end(),
+                                          [top](const RowSpan& span) { return span.bottom() <= top; });
+  const auto inView = std::partition_point(spans.begin(), spans.end(),
+                                           [bottom](const RowSpan& span) { return span.top < bottom; });
+  const auto firstShown = static_cast<size_t>(above - spans.begin());
+  nearFirst = firstShown > rowsAhead ? firstShown - rowsAhead : 0;
+  nearEnd = std::min(spans.size(), static_cast<size_t>(inView - spans.begin()) + rowsAhead);
+  for (size_t band = 0; band < bands.size(); ++band)
+    if (bands[band] != nullptr) bands[band]->isVisible = bandIsNear(band);
+  for (size_t i = nearFirst; i < nearEnd; ++i) near(i);
+}
+
+bool row_window::bandIsNear(size_t band) const {
+  return band * bandRows < nearEnd && (band + 1) * bandRows > nearFirst;
+}
+
+platform::Group& row_window::groupFor(size_t index) {
+  platform::Group*& band = bands.at(index / bandRows);
+  if (band == nullptr) {
+    band = platform::newGroup(rowsLayer);
+    band->isVisible = bandIsNear(index / bandRows);
+  }
+  return *band;
 }
 
 void row_window::clear() {
@@ -47,5 +75,6 @@ void row_window::clear() {
   near = nullptr;
   rowsLayer = nullptr;
   list = nullptr;
-  count = 0;
+  spans.clear();
+  bands.clear();
 }

@@ -4,17 +4,13 @@
 #include <cmath>
 
 #include "module/pixelFont/pixel_font_box.h"
+#include "module/pixelFont/text_measure.h"
 #include "platform/display.h"
 #include "platform/utf8.h"
 
 namespace pixel_font_box {
 
 namespace {
-
-// Halves round up, as sizes given in the parent's units become font pixels.
-double roundedPixels(double value) {
-  return std::floor(value + 0.5);
-}
 
 platform::Color fillOf(const std::optional<Rgb>& color) {
   const Rgb c = color.value_or(Rgb{});
@@ -28,7 +24,7 @@ TextBox::TextBox(std::shared_ptr<FontRecord> fontRecord, std::string_view initia
       lineHeight(options.lineHeight.value_or(fontRecord->lineHeight)),
       letterSpacing(options.letterSpacing),
       wordSpacing(options.wordSpacing),
-      textScale(options.textScale > 0 && std::isfinite(options.textScale) ? options.textScale : 1),
+      textScale(usableScale(options.textScale)),
       textAlign(options.textAlign),
       displayedLinesNum(options.displayedLinesNum),
       ignoreSpans(options.ignoreSpans),
@@ -45,7 +41,7 @@ TextBox::TextBox(std::shared_ptr<FontRecord> fontRecord, std::string_view initia
       cursorColor(options.cursorColor),
       font(std::move(fontRecord)),
       pool(caching, font) {
-  if (options.width) internalWidth = roundedPixels(*options.width / textScale);
+  if (options.width) internalWidth = fontPixels(*options.width, textScale);
   if (letterBlending && !displayedLinesNum) displayedLinesNum = 2;
   graphicObj = platform::newGroup(options.layer);
   if (debug) makeDebugFrame();
@@ -57,7 +53,7 @@ TextBox::TextBox(std::shared_ptr<FontRecord> fontRecord, std::string_view initia
     if (!cutLines.empty()) cutOffText = {std::move(cutLines.front().characters), cutLines.front().width};
   }
   if (letterBlending) {
-    internalHeight = (windowLines() - 1) * lineHeight + fontHeight;
+    internalHeight = linesHeight(windowLines(), lineHeight, fontHeight);
     containerBorderY = options.letterBlending->containerBorderY / textScale;
     container =
         platform::newContainer(graphicObj.get(), internalWidth, internalHeight + 2 * containerBorderY);
@@ -88,12 +84,11 @@ const std::string& TextBox::fontName() const {
 }
 
 Markup TextBox::markupMode() const {
-  if (literal) return Markup::Literal;
-  return ignoreSpans ? Markup::IgnoreSpans : Markup::Spans;
+  return markupModeOf(literal, ignoreSpans);
 }
 
 LayoutSpacing TextBox::spacing() const {
-  return {letterSpacing.value_or(font->letterSpacing), wordSpacing.value_or(font->wordSpacing), lineHeight};
+  return spacingOf(*font, letterSpacing, wordSpacing, lineHeight);
 }
 
 void TextBox::setText(std::optional<std::string_view> newText, bool resize) {
@@ -123,7 +118,7 @@ void TextBox::setText(std::optional<std::string_view> newText, bool resize) {
 
 void TextBox::size() {
   const double shown = displayedLinesNum ? *displayedLinesNum : static_cast<double>(positionedLines.size());
-  internalHeight = (shown - 1) * lineHeight + fontHeight;
+  internalHeight = linesHeight(shown, lineHeight, fontHeight);
   if (fluidWidth) {
     internalWidth = 0;
     for (const auto& line : positionedLines) internalWidth = std::max(internalWidth, line.width);
@@ -306,7 +301,7 @@ void TextBox::hide(bool hidden) {
 
 void TextBox::setWidth(std::optional<double> newWidth, bool relayout) {
   if (newWidth) {
-    const double pixels = roundedPixels(*newWidth / textScale);
+    const double pixels = fontPixels(*newWidth, textScale);
     if (pixels != internalWidth) {
       internalWidth = pixels;
       fluidWidth = false;

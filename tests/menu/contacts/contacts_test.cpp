@@ -27,7 +27,7 @@ class ContactsScreen : public ContactsTest {
   std::vector<std::string> rowNames() const {
     std::vector<std::string> names;
     for (const std::string& key : screen->panelUserList->order)
-      names.push_back(json::getString(screen->panelUserList->userBox.at(key)->contactsData(), "user_name"));
+      names.push_back(json::getString(screen->panelUserList->rowOf(key)->contactsData(), "user_name"));
     return names;
   }
   static void addNotification(const std::string& id, const std::string& target) {
@@ -37,6 +37,19 @@ class ContactsScreen : public ContactsTest {
         {"notification_id", id}, {"notification_type", "contactNotification"}, {"target_id", target}};
   }
   long long closings() const { return std::count(log.begin(), log.end(), "closed"); }
+  // Forty more contacts, away an hour each, listed after the fixture's four.
+  void addManyContacts() {
+    for (long long id = firstMany; id < firstMany + 40; ++id) {
+      const std::string key = std::to_string(id);
+      pals->records[key] = {
+          {"user_id", id}, {"user_name", "Pal" + key}, {"gender", "male"}, {"body_type", 1}};
+      pals->contactList.push_back(id);
+      pals->away[key] = 3600;
+    }
+  }
+  static bool lit(const user_box& row) { return row.selectionLight->group->alpha == 1; }
+
+  static constexpr long long firstMany = 5550;
 
   std::shared_ptr<contacts> screen;
 };
@@ -54,7 +67,7 @@ TEST_F(ContactsScreen, RowsStandUnderFriendsInTheServersOrder) {
   EXPECT_EQ(rowNames(), (std::vector<std::string>{"PalBruno", "Alice", "PalDemi", "PalCora"}));
   EXPECT_EQ(screen->panelUserList->headline->text, "Friends");
   for (size_t n = 0; n < 4; ++n) {
-    const user_box& row = *screen->panelUserList->userBox.at(screen->panelUserList->order[n]);
+    const user_box& row = *screen->panelUserList->rowOf(screen->panelUserList->order[n]);
     EXPECT_EQ(row.group->y, static_cast<double>(n) * 25 + 20);
     EXPECT_EQ(row.group->x, 4);
     EXPECT_TRUE(row.lastSeen);
@@ -68,7 +81,7 @@ TEST_F(ContactsScreen, RowsStandUnderFriendsInTheServersOrder) {
 
 TEST_F(ContactsScreen, ANewContactsMessageKeepsTheSelectionAndReloads) {
   open();
-  tapAt(centreOf(*screen->panelUserList->userBox.at("45")->back->group));
+  tapAt(centreOf(*screen->panelUserList->rowOf("45")->back->group));
   exchange(6);
   server->pushAll(support::contactsData(*pals));
   exchange(8);
@@ -89,13 +102,58 @@ TEST_F(ContactsScreen, StaleNotificationsGoAndABadgedSelectionIsRead) {
   EXPECT_FALSE(json::has(data().playerData["notification"], "n1"));
   EXPECT_EQ(sentCount("removeContactNotification"), 0u) << "the selected top row has no badge";
   EXPECT_EQ(screen->panelUserList->badges.at("45")->group->alpha, 1);
-  tapAt(centreOf(*screen->panelUserList->userBox.at("45")->back->group));
-  tapAt(centreOf(*screen->panelUserList->userBox.at("5401")->back->group));
-  tapAt(centreOf(*screen->panelUserList->userBox.at("45")->back->group));
+  tapAt(centreOf(*screen->panelUserList->rowOf("45")->back->group));
+  tapAt(centreOf(*screen->panelUserList->rowOf("5401")->back->group));
+  tapAt(centreOf(*screen->panelUserList->rowOf("45")->back->group));
   const auto read = sent("removeContactNotification");
   ASSERT_EQ(read.size(), 1u);
   EXPECT_EQ(read[0]["target_id"], 45);
   EXPECT_EQ(screen->panelUserList->badges.at("45")->group->alpha, 0);
+}
+
+TEST_F(ContactsScreen, ALongListBuildsTheRowsNearItsViewAndTheSelectedOne) {
+  addManyContacts();
+  open();
+  panel_user_list& list = *screen->panelUserList;
+  ASSERT_EQ(list.order.size(), 44u);
+  EXPECT_NE(list.userBox[9], nullptr);
+  EXPECT_EQ(list.userBox[30], nullptr) << "far below the view";
+  list.setSelection(firstMany + 30);
+  ASSERT_NE(list.userBox[34], nullptr);
+  EXPECT_TRUE(lit(*list.userBox[34]));
+  EXPECT_FALSE(lit(*list.userBox[0]));
+  server->pushAll(support::contactsData(*pals));
+  exchange(8);
+  panel_user_list& rebuilt = *screen->panelUserList;
+  EXPECT_EQ(contacts::actualSelection(), firstMany + 30);
+  ASSERT_NE(rebuilt.userBox[34], nullptr) << "the kept selection is built where it stands";
+  EXPECT_TRUE(lit(*rebuilt.userBox[34]));
+  EXPECT_FALSE(lit(*rebuilt.userBox[0]));
+  EXPECT_EQ(rebuilt.userBox[25], nullptr);
+  EXPECT_FALSE(lit(*rebuilt.rowOf(std::to_string(firstMany + 21)))) << "built later, unlit";
+}
+
+TEST_F(ContactsScreen, TheOnlinePushReachesRowsNotBuiltYet) {
+  addManyContacts();
+  open();
+  panel_user_list& list = *screen->panelUserList;
+  ASSERT_EQ(list.userBox[40], nullptr);
+  const long long comes = firstMany + 36, goes = firstMany + 37;
+  Json online = support::onlinePush(comes, true);
+  client_pushes::userOnlineOffline(online);
+  data().onlineUserList[std::to_string(goes)] = true;
+  Json offline = support::onlinePush(goes, false);
+  client_pushes::userOnlineOffline(offline);
+  EXPECT_EQ(list.userBox[40], nullptr) << "the push builds nothing";
+  const user_box& cameOnline = *list.rowOf(std::to_string(comes));
+  EXPECT_EQ(cameOnline.dot.inner->fill.g, 0.9);
+  EXPECT_EQ(cameOnline.lastSeenText->text, "");
+  const user_box& wentOffline = *list.rowOf(std::to_string(goes));
+  EXPECT_EQ(wentOffline.dot.inner->fill.r, 0.9);
+  EXPECT_NE(wentOffline.lastSeenText->text.find(">1s<"), std::string::npos) << "not the hour of the data";
+  EXPECT_EQ(data().onlineBoxes.at(std::to_string(goes)).get(), &wentOffline) << "the built row took the key";
+  screen->remove();
+  EXPECT_TRUE(data().onlineBoxes.empty());
 }
 
 TEST_F(ContactsScreen, NoContactsClosesTheScreenEveryWay) {

@@ -29,7 +29,7 @@ class ChatPanel : public ContactsTest {
   }
   std::vector<std::string> labels() const {
     std::vector<std::string> shown;
-    for (const auto& label : panel->dayLabels) shown.push_back(label->text);
+    for (const auto& [index, label] : panel->dayLabels) shown.push_back(label->text);
     return shown;
   }
   std::vector<std::string> requestTitles() const {
@@ -97,6 +97,38 @@ TEST_F(ChatPanel, ALongConversationOpensAtItsEnd) {
   const chat_bubble& last = *panel->bubbles.back();
   EXPECT_DOUBLE_EQ(area.getContentPosition().y, area.window().height - (last.group->y + last.height()));
   EXPECT_TRUE(area.window().isVisible);
+}
+
+TEST_F(ChatPanel, ALongConversationBuildsTheBubblesNearItsView) {
+  Json& talk = pals->conversations["45"];
+  const std::string words = "a few words that run on over the width of one bubble line ";
+  for (int n = 0; n < 200; ++n)
+    talk.push_back({{"sender_id", n % 3 == 0 ? 1001 : 45},
+                    {"message_content", words.substr(0, static_cast<size_t>(n * 7) % words.size())},
+                    {"date", n < 100 ? "2024-03-03 10:00" : "2024-03-04 10:00"}});
+  select(45);
+  ASSERT_EQ(panel->bubbles.size(), 204u);
+  EXPECT_EQ(panel->bubbles[0], nullptr);
+  EXPECT_EQ(panel->bubbles[150], nullptr);
+  ASSERT_NE(panel->bubbles.back(), nullptr) << "the end is in view";
+  panel->messageArea->scrollToPosition({.y = 0, .time = 0});
+  exchange(2);
+  ASSERT_NE(panel->bubbles[0], nullptr);
+  EXPECT_EQ(panel->bubbles[0]->group->y, 9);
+  EXPECT_EQ(panel->dayLabels.count(0), 1u);
+  // Scrolled through, every bubble stands where the measures placed it.
+  ::scrollView& area = *panel->messageArea;
+  for (double y = 0; y > area.window().height - area.scrollHeight(); y -= 100) {
+    area.scrollToPosition({.y = y, .time = 0});
+    exchange(1);
+  }
+  EXPECT_EQ(panel->dayLabels.size(), 4u);
+  for (size_t n = 0; n + 1 < panel->bubbles.size(); ++n) {
+    ASSERT_NE(panel->bubbles[n], nullptr) << n;
+    const chat_bubble& above = *panel->bubbles[n];
+    const chat_bubble& below = *panel->bubbles[n + 1];
+    EXPECT_EQ(below.group->y - (above.group->y + above.height()), panel->dayLabels.count(n + 1) ? 9 : 1) << n;
+  }
 }
 
 TEST_F(ChatPanel, ARequestCardTellsItsDirection) {
