@@ -43,13 +43,14 @@ class ContactsInWorld : public support::ScriptWorld {
   }
   user_box& row(long long userId) { return *contacts::shown()->panelUserList->rowOf(std::to_string(userId)); }
   void select(long long userId) {
-    contacts::shown()->panelUserList->setSelection(userId);  // as the row's tap does
+    tap(*row(userId).back->group);
     ASSERT_TRUE(h.runUntil(
         [userId] {
           const auto screen = contacts::shown();
           const panel_chat* chat = screen ? screen->panelChat.get() : nullptr;
           return chat != nullptr && json::getInt(chat->selectedData, "user_id") == userId &&
-                 (chat->userBox != nullptr || chat->requestCard != nullptr);
+                 ((chat->userBox != nullptr && chat->userBox->userId == userId) ||
+                  chat->requestCard != nullptr);
         },
         300));
   }

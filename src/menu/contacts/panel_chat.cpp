@@ -35,6 +35,17 @@ bool isContact(const Json& userId) {
   return false;
 }
 
+// Whether every message of a reply is between the player and that player: a
+// reply naming another writer answers a selection made before.
+bool between(const std::vector<Json>& messages, const Json& userId) {
+  const Json own = ownUserId();
+  if (own.is_null()) return true;  // nothing to tell them apart by
+  return std::all_of(messages.begin(), messages.end(), [&](const Json& message) {
+    const Json sender = fieldOf(message, "sender_id");
+    return sameUser(sender, own) || sameUser(sender, userId);
+  });
+}
+
 }  // namespace
 
 std::string dayLabel(std::string_view date, std::string_view language) {
@@ -100,10 +111,14 @@ void panel_chat::onMessagePush(const Json& push) {
 
 void panel_chat::showMessages(const Json& reply) {
   if (!group) return;
-  clearLoad();
   const Json* list = json::find(reply, "userMessages");
-  messages = list != nullptr && list->is_array() ? json::asList(*list) : std::vector<Json>{};
-  if (isContact(fieldOf(selectedData, "user_id")))
+  std::vector<Json> loaded = list != nullptr && list->is_array() ? json::asList(*list) : std::vector<Json>{};
+  const Json userId = fieldOf(selectedData, "user_id");
+  if (!between(loaded, userId))
+    return platform::console::print("getUserMessages: a reply for another player");
+  clearLoad();
+  messages = std::move(loaded);
+  if (isContact(userId))
     drawConversation();
   else
     drawRequestCard();

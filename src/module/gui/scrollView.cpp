@@ -137,6 +137,9 @@ platform::Size scrollView::measureContent() const {
 // ---- content ----
 
 void scrollView::insert(platform::DisplayObject& object, std::optional<size_t> index) {
+  // Anchors set since the last frame count at once, so the content is
+  // where it shows, and takes touches there, before the next frame.
+  syncOrigin();
   if (holder->insert(object, index)) updateScrollAreaSize();
 }
 

@@ -226,6 +226,14 @@ TEST_F(ChatPanel, AnEmptyTextSendsNothing) {
   EXPECT_EQ(sentCount("sendContactMessage"), 0u);
 }
 
+TEST_F(ChatPanel, AReplyForTheSelectionBeforeIsNotDrawn) {
+  select(45);
+  server->pushAll({{"action", "getUserMessages"}, {"userMessages", pals->conversations["5401"]}});
+  exchange(6);
+  ASSERT_EQ(panel->bubbles.size(), 4u) << "Alice's conversation stays";
+  EXPECT_EQ(panel->bubbles[0]->messageText->text, "Hi there!");
+}
+
 TEST_F(ChatPanel, ARemovedPanelIgnoresItsLateReply) {
   server->on("getUserMessages", {});
   select(45);

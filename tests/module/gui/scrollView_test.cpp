@@ -313,3 +313,13 @@ TEST_F(ScrollView, TimersOfARemovedScrollViewDoNothingAndScalingIsRefused) {
   EXPECT_EQ(capture.lines(),
             (std::vector<std::string>{"scrollView: the scroll view does not support scaling"}));
 }
+
+TEST_F(ScrollView, ContentStandsByTheNewAnchorsBeforeTheNextFrame) {
+  scrollView& list = make();  // anchored at its top-left corner after it was made
+  platform::Rect* row = platform::newRect(nullptr, 0, 0, 100, rowHeight);
+  row->anchorX = row->anchorY = 0;
+  list.insert(*row);
+  const platform::Bounds at = row->contentBounds();
+  EXPECT_EQ(at.xMin, 0);
+  EXPECT_EQ(at.yMin, 0) << "a tap in the next frame's input finds it where it shows";
+}
