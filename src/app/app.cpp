@@ -22,10 +22,11 @@
 #include "menu/map/map.h"
 #include "menu/mon_detail/evo_screen_slots.h"
 #include "menu/mon_detail/skill_unlearn_popup.h"
+#include "menu/quests/quests.h"
 #include "menu/register/register_slots.h"
 #include "menu/storage/storage.h"
-#include "menu/trade/trade.h"
 #include "menu/surf_rank/surf_rank.h"
+#include "menu/trade/trade.h"
 #include "menu/trade/trade_info_popup.h"
 #include "menu/vezuzera/vezuzera.h"
 #include "module/buyItemMenu.h"
@@ -218,6 +219,7 @@ void installSessionSlots() {
   contacts::install();   // the tablet's CHAT app
   surf_rank::install();  // the ranking of script steps
   map::install();
+  quests::install();  // the tablet's JOBS app
   // ---- the new player's avatar screen and the name panel ----
   first_customization::install();
   panel_name::install();

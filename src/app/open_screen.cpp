@@ -32,6 +32,7 @@
 #include "menu/mon_detail/skill_unlearn_popup.h"
 #include "menu/news/news.h"
 #include "menu/pedia/pedia.h"
+#include "menu/quests/quests.h"
 #include "menu/surf_rank/surf_rank.h"
 #include "menu/trade/trade.h"
 #include "menu/trade/trade_info_popup.h"
@@ -487,6 +488,12 @@ void openMap(bool other) {
   map::init(std::move(options));
 }
 
+// The jobs screen, on the daily-jobs tab when asked.
+void openJobs(bool daily) {
+  const auto screen = quests::create({.onRemoveCallback = stepHudBack()});
+  if (daily && screen->questList) screen->questList->showTab("dailyJobs");
+}
+
 // ---- a duel played on the client alone ----
 
 // The party's first evo against the preview's wild foe, as the server starts a duel.
@@ -547,8 +554,8 @@ void openLocalDuel() {
     platform::timer::performWithDelay(delay, [push, message = message](const auto&) { push(message); });
 }
 
-const std::array<Opener, 57>& openers() {
-  static const std::array<Opener, 57> table{{
+const std::array<Opener, 59>& openers() {
+  static const std::array<Opener, 59> table{{
       {"evo", [] { openEvoScreen("stats"); }},
       {"evo:growth", [] { openEvoScreen("growth"); }},
       {"evo:attack", [] { openEvoScreen("attack"); }},
@@ -618,6 +625,8 @@ const std::array<Opener, 57>& openers() {
       {"trade:progress", [] { openTrade([](trade& screen) { screen.showOnDonePopup(); }); }},
       {"trade:done", [] { openTrade([](trade& screen) { screen.showOnDonePopup(true); }); }},
       {"trade:chat", openTradeChat},
+      {"jobs", [] { openJobs(false); }},
+      {"jobs:daily", [] { openJobs(true); }},
   }};
   return table;
 }

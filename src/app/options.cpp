@@ -68,7 +68,7 @@ const char* usageText() {
          "                           surf-rank:other, map, map:other,\n"
          "                           preview:<attack id>, duel, trade:final, trade:gift,\n"
          "                           trade:received, trade:empty, trade:progress, trade:done,\n"
-         "                           trade:chat\n"
+         "                           trade:chat, jobs, jobs:daily\n"
          "  --help                   show this text\n";
 }
 

@@ -7,6 +7,7 @@
 #include "menu/contacts/contacts.h"
 #include "menu/map/map.h"
 #include "menu/news/news.h"
+#include "menu/quests/quests.h"
 #include "menu/surf_rank/surf_rank.h"
 #include "menu/trade/trade_info_popup.h"
 #include "menu/vezuzera/vezuzera.h"
@@ -59,6 +60,15 @@ std::shared_ptr<Menu> openContacts(ScreenWorld& w, std::function<void()> closed)
   return screen;
 }
 
+// The jobs screen's daily tab holds one daily job, whose suspension the player confirms.
+void askSuspension(ScreenWorld& w, Menu& screen) {
+  data().dailyJobs = {{{"job_id", 1}, {"progress", 0}, {"done", false}}};
+  if (auto* jobs = dynamic_cast<quests*>(&screen); jobs != nullptr && jobs->questList)
+    jobs->questList->showTab("dailyJobs");
+  w.withhold("removeDailyJob");
+  client::send({{"action", "removeDailyJob"}, {"space", "user"}, {"job_id", 1}});
+}
+
 std::shared_ptr<Menu> openSurfRank(ScreenWorld& w, std::function<void()> closed) {
   const std::shared_ptr<surf_rank> screen = surf_rank::init({.onRemoveCallback = std::move(closed)});
   if (!w.h.runUntil([&] { return !screen->box.empty() || screen->noRankText; }, 300)) return nullptr;
@@ -97,6 +107,13 @@ const std::vector<ScreenRecord>& screenRecords() {
        .open = [](ScreenWorld&, std::function<void()> closed) -> std::shared_ptr<Menu> {
          return map::init({.onRemoveCallback = std::move(closed)});
        }},
+      // ---- jobs ----
+      {.name = "Jobs",
+       .open = [](ScreenWorld&, std::function<void()> closed) -> std::shared_ptr<Menu> {
+         return quests::create({.onRemoveCallback = std::move(closed)});
+       },
+       .ask = askSuspension,
+       .lateReply = {{"action", "removeDailyJob"}, {"job_id", 1}}},
   };
   return records;
 }

@@ -10,6 +10,7 @@
 #include "support/evo_scripts.h"
 #include "support/item_scripts.h"
 #include "support/item_use_server.h"
+#include "support/jobs_fixture.h"
 #include "support/map_server.h"
 #include "support/new_player_server.h"
 #include "support/partner.h"
@@ -79,6 +80,8 @@ std::unique_ptr<TestServers> TestServers::start(TestServerOptions options, World
   }));
   // ---- the world map's rescue ----
   installMapServer(*servers->gameServer, servers->serverParty);
+  // ---- the daily jobs ----
+  installJobsServer(*servers->gameServer, servers->fixture, servers->serverInventory);
   servers->installAssets(*servers->assetLiveServer);
   servers->installAssets(*servers->assetDevServer);
   servers->installFiles();
@@ -418,7 +421,7 @@ void TestServers::installScripts() {
   addItemUseScripts(scriptServer, serverInventory);  // the crafting bench and the Roduv offer
   addWardrobeScripts(scriptServer);                  // the clothing shop keepers
   addStorageScript(scriptServer);
-  addTabletScripts(scriptServer);  // the tablet guide
+  addTabletScripts(scriptServer);   // the tablet guide
   addSurfRankScript(scriptServer);  // the surf ranking's keeper
 }
 

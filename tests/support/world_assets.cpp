@@ -229,6 +229,8 @@ Json questIcons(const Json& quests) {
     const std::string icon = json::getString(quest, "icon", id);
     set[icon] = record("quest_icon_" + icon + ".png", solidPng(16, 16, tint(number(icon).value_or(3))));
   }
+  // The stand-in for an icon that cannot be loaded.
+  set["0"] = record("quest_icon_0.png", solidPng(16, 16, tint(0)));
   return set;
 }
 

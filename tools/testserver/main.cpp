@@ -13,6 +13,7 @@
 #include "app/settings.h"
 #include "platform/crypto.h"
 #include "support/contacts_server.h"
+#include "support/jobs_fixture.h"
 #include "support/partner.h"
 #include "support/tablet_fixture.h"
 #include "support/test_servers.h"
@@ -45,6 +46,7 @@ struct Arguments {
   bool itemUses = false;
   bool tradeFilled = false;  // every trade starts with both offers filled
   bool noContacts = false;
+  bool jobs = false;  // jobs of every kind and three daily jobs
 };
 
 std::optional<long long> number(const std::string& text) {
@@ -69,7 +71,7 @@ constexpr const char* usage =
     "usage: vexmora-testserver [--port-base P] [--known-devices] [--follower-spawned] [--seconds N]\n"
     "                          [--drop-every S] [--duel wild|npc|human|league|spectate] [--hour H]\n"
     "                          [--six-attacks] [--tablet-balances] [--all-notifications]\n"
-    "                          [--item-uses] [--trade-filled] [--no-contacts]\n"
+    "                          [--item-uses] [--trade-filled] [--no-contacts] [--jobs]\n"
     "  --port-base P     gateway P, game server P+1, asset servers P+2 (live) and P+3\n"
     "                    (development), file server P+4, probe listener P+5;\n"
     "                    without it the client's own default ports and free ones\n"
@@ -92,6 +94,8 @@ constexpr const char* usage =
     "  --trade-filled    a trade with Alice starts with both offers filled (a hat, an\n"
     "                    evo, items and both currencies on each side)\n"
     "  --no-contacts     the player has neither contacts nor contact requests\n"
+    "  --jobs            the player has open, finished and hidden jobs and three daily\n"
+    "                    jobs (one done), the next ones an hour and two minutes away\n"
     "Alice, the trade partner, follows the player's READY, accept and chat lines.\n"
     "VEXMORA_LINK_KEY and VEXMORA_LINK_IV replace the frame cipher's key and vector.\n";
 
@@ -132,6 +136,8 @@ std::optional<Arguments> parse(const std::vector<std::string>& args) {
       parsed.tradeFilled = true;
     } else if (arg == "--no-contacts") {
       parsed.noContacts = true;
+    } else if (arg == "--jobs") {
+      parsed.jobs = true;
     } else if (arg == "--drop-every" && hasValue) {
       parsed.dropEvery = number(args[++i]);
       if (!parsed.dropEvery || *parsed.dropEvery < 1) return std::nullopt;
@@ -185,6 +191,7 @@ int main(int argc, char** argv) {
   if (arguments->tabletBalances) support::withTabletBalances(world);
   if (arguments->allNotifications) support::withAllNotifications(world);
   if (arguments->itemUses) world.withItemUses();
+  if (arguments->jobs) support::withJobs(world);
   auto servers = support::TestServers::start(
       {.ports = arguments->portBase ? support::ServerPorts::fromBase(*arguments->portBase)
                                     : support::ServerPorts::clientDefaults(),
@@ -197,6 +204,9 @@ int main(int argc, char** argv) {
     servers->setServerTime(newYear + *arguments->hour * 3600);
   else
     servers->followWallTime();
+  if (arguments->jobs)
+    servers->world().player()["nextDailyJobTime"] =
+        json::getNumber(servers->currentTime(), "timestamp") + 3725;
   support::partnerOf(servers->game()).fillBothOnStart(arguments->tradeFilled);
   // A person trading with Alice finds her following every step.
   support::partnerOf(servers->game()).mirrorPlayer(true);
