@@ -102,7 +102,7 @@ void quest_detail::build(platform::Group& parent) {
   open = true;
   platform::Group* own = platform::newGroup(&parent);
   group = own;
-  setPosition(xPosition, yPosition);
+  setPosition(xPosition - anchorX * width, yPosition - anchorY * height);
   panel = class_box::create(
       {.width = width, .height = height, .sheetImageName = "blueBoxSheet", .touchBlocker = true}, own);
   iconBox = class_box::create({.width = iconBoxSide,

@@ -21,6 +21,7 @@ using quest_records::field;
 constexpr double viewNarrower = 8;
 constexpr double viewShorter = 26;
 constexpr double headlineTop = 3;
+constexpr double firstRowTop = 18;  // under the headline
 constexpr double lineStep = 10;
 constexpr double countdownGap = 2;
 constexpr double badgeInset = 2;
@@ -212,15 +213,14 @@ double quest_list::drawHeader(::scrollView& view, const std::string& category) {
   view.insert(*headline->getGroup());
   headline->setPosition(middle, headlineTop, 0.5, 0);
   headline->drawText();
-  double below = headlineTop + lineStep + 1;
-  if (!daily) return below;
+  if (!daily) return firstRowTop;
   counter = pixel_font_box::newTextBox("font_5normal_outlined",
                                        std::to_string(json::listed(d.dailyJobs).size()) + "/" +
                                            std::to_string(static_cast<long long>(d.maxDailyJobsAmount)));
   view.insert(*counter->getGroup());
-  counter->setPosition(middle, below, 0.5, 0);
+  counter->setPosition(middle, firstRowTop, 0.5, 0);
   counter->drawText();
-  return below + lineStep;
+  return firstRowTop + lineStep;
 }
 
 std::unique_ptr<QuestListSlot> quest_list::makeSlot(size_t i, platform::Group& layer) {
@@ -254,7 +254,7 @@ void quest_list::startCountdown(::scrollView& view, double below) {
   }
   countdownText = pixel_font_box::newTextBox("font_5normal_outlined", "");
   view.insert(*countdownText->getGroup());
-  countdownText->setPosition(view.window().width / 2, below + countdownGap, 0.5, 0);
+  countdownTop = below + countdownGap;
   d.dailyJobsResetTimerFunction = [this] { rewriteCountdown(); };
   rewriteCountdown();
 }
@@ -264,6 +264,8 @@ void quest_list::rewriteCountdown() {
   const Data& d = data();
   const double left = d.nextDailyJobTime - json::getNumber(d.currentTime, "timestamp");
   countdownText->setText(std::string(questText().nextJobs) + "/n" + countdown(left, blink()));
+  if (::scrollView* view = list.get())
+    countdownText->setPosition(view->window().width / 2, countdownTop, 0.5, 0);
   countdownText->drawText();
 }
 

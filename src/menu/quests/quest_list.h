@@ -88,5 +88,6 @@ class quest_list : public QuestListOptions {
   bool open = false;
   std::vector<QuestBoxOptions> entries;  // a null index marks the heading
   double rowsTop = 0;
+  double countdownTop = 0;
   HandlerToken removeHandler;
 };
