@@ -19,11 +19,13 @@
 #include "menu/id/id.h"
 #include "menu/inventory/inventory.h"
 #include "menu/inventory/panel_funds.h"
+#include "menu/league/league.h"
 #include "menu/map/map.h"
 #include "menu/mon_detail/evo_screen_slots.h"
 #include "menu/mon_detail/skill_unlearn_popup.h"
 #include "menu/quests/quests.h"
 #include "menu/register/register_slots.h"
+#include "menu/report_popup/report_popup.h"
 #include "menu/storage/storage.h"
 #include "menu/surf_rank/surf_rank.h"
 #include "menu/trade/trade.h"
@@ -220,6 +222,8 @@ void installSessionSlots() {
   surf_rank::install();  // the ranking of script steps
   map::install();
   quests::install();  // the tablet's JOBS app
+  league::install();        // the tablet's RANK app
+  report_popup::install();  // the ID card's report button
   // ---- the new player's avatar screen and the name panel ----
   first_customization::install();
   panel_name::install();

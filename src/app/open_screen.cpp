@@ -24,6 +24,7 @@
 #include "menu/first_customization/language_popup.h"
 #include "menu/id/id.h"
 #include "menu/inventory/inventory.h"
+#include "menu/league/league.h"
 #include "menu/map/map.h"
 #include "menu/mon_detail/attack_detail.h"
 #include "menu/mon_detail/mon_detail.h"
@@ -33,6 +34,7 @@
 #include "menu/news/news.h"
 #include "menu/pedia/pedia.h"
 #include "menu/quests/quests.h"
+#include "menu/report_popup/report_popup.h"
 #include "menu/surf_rank/surf_rank.h"
 #include "menu/trade/trade.h"
 #include "menu/trade/trade_info_popup.h"
@@ -474,6 +476,26 @@ void openSurfRank(const std::string& tab) {
   surf_rank::init({.onRemoveCallback = stepHudBack()}, tab);
 }
 
+// The league as the tablet's RANK app opens it, on its weekly or its all-time tab.
+void openLeague(const std::string& tab) {
+  const std::shared_ptr<league> screen = league::init({.onRemoveCallback = stepHudBack()});
+  if (tab != "league") screen->panelCommander->selectTab(tab);
+}
+
+// The report of Alice as her ID card opens it: the reasons, the typed reason, the final panel or the result.
+void openReport(const std::string& state) {
+  Json alice = json::getObject(data().playerData, "customization");
+  alice["user_id"] = 45;
+  const Json reportInfo =
+      state == "sent" ? Json{{"get_unsolved_report_reason", report_popup::sentReason(2)}} : Json();
+  const std::shared_ptr<report_popup> popup = report_popup::init({.customizationData = alice,
+                                                                  .userName = "Alice",
+                                                                  .reportInfo = reportInfo,
+                                                                  .onRemoveCallback = stepHudBack()});
+  if (state == "entry") popup->openEntry();
+  if (state == "final") popup->transform(2);
+}
+
 // The world map as the tablet's MAP app opens it, or showing another player met on route 157.
 void openMap(bool other) {
   MapOptions options{.onRemoveCallback = stepHudBack()};
@@ -554,8 +576,8 @@ void openLocalDuel() {
     platform::timer::performWithDelay(delay, [push, message = message](const auto&) { push(message); });
 }
 
-const std::array<Opener, 59>& openers() {
-  static const std::array<Opener, 59> table{{
+const std::array<Opener, 65>& openers() {
+  static const std::array<Opener, 65> table{{
       {"evo", [] { openEvoScreen("stats"); }},
       {"evo:growth", [] { openEvoScreen("growth"); }},
       {"evo:attack", [] { openEvoScreen("attack"); }},
@@ -614,6 +636,12 @@ const std::array<Opener, 59>& openers() {
       {"surf-rank:other", [] { openSurfRank("other"); }},
       {"map", [] { openMap(false); }},
       {"map:other", [] { openMap(true); }},
+      {"league", [] { openLeague("league"); }},
+      {"league:top", [] { openLeague("top"); }},
+      {"report", [] { openReport("choice"); }},
+      {"report:entry", [] { openReport("entry"); }},
+      {"report:final", [] { openReport("final"); }},
+      {"report:sent", [] { openReport("sent"); }},
       {"duel", openLocalDuel},
       {"trade:final", [] { openTradeFinal({}); }},
       {"trade:gift", [] { openTradeFinal({trade_offers::Side::partner}); }},

@@ -68,7 +68,8 @@ const char* usageText() {
          "                           surf-rank:other, map, map:other,\n"
          "                           preview:<attack id>, duel, trade:final, trade:gift,\n"
          "                           trade:received, trade:empty, trade:progress, trade:done,\n"
-         "                           trade:chat, jobs, jobs:daily\n"
+         "                           trade:chat, jobs, jobs:daily, league, league:top, report,\n"
+         "                           report:entry, report:final, report:sent\n"
          "  --help                   show this text\n";
 }
 

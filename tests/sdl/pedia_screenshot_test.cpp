@@ -111,7 +111,7 @@ TEST_F(PediaShot, AlicesCardAndTheOwnCard) {
   openCard("1001", {.customization = data().playerData["customization"], .openedFromVezuzera = true});
   shoot("id_card_own");
   EXPECT_NE(card->editIcon, nullptr);
-  EXPECT_GT(drawnIn(card->lowerBox->group->contentBounds()), 100);
+  EXPECT_GT(drawnIn(card->stats.box->group->contentBounds()), 100);
 }
 
 TEST_F(PediaShot, TheTitleList) {

@@ -5,14 +5,17 @@
 #include <iterator>
 
 #include "menu/contacts/contacts.h"
+#include "menu/league/league.h"
 #include "menu/map/map.h"
 #include "menu/news/news.h"
 #include "menu/quests/quests.h"
+#include "menu/report_popup/report_popup.h"
 #include "menu/surf_rank/surf_rank.h"
 #include "menu/trade/trade_info_popup.h"
 #include "menu/vezuzera/vezuzera.h"
 #include "module/rescuePopup.h"
 #include "module/turnOffPopup.h"
+#include "support/league_server.h"
 
 namespace support {
 
@@ -75,6 +78,32 @@ std::shared_ptr<Menu> openSurfRank(ScreenWorld& w, std::function<void()> closed)
   return screen;
 }
 
+// The league is built on its weekly list; its tab then waits for the all-time list.
+std::shared_ptr<Menu> openLeague(ScreenWorld& w, std::function<void()> closed) {
+  const std::shared_ptr<league> screen = league::init({.onRemoveCallback = std::move(closed)});
+  if (!w.h.runUntil([&] { return !screen->loading() && !screen->panelInfo->pending(); }, 300)) return nullptr;
+  return screen;
+}
+
+void askAllTime(ScreenWorld& w, Menu& screen) {
+  w.withhold("getTop100Rank");
+  dynamic_cast<league&>(screen).panelCommander->selectTab("top");
+}
+
+// The report of Alice waits for the server's verdict once sent.
+std::shared_ptr<Menu> openReport(ScreenWorld&, std::function<void()> closed) {
+  return report_popup::init({.customizationData = {{"user_id", 45}, {"user_name", "Alice"}},
+                             .userName = "Alice",
+                             .onRemoveCallback = std::move(closed)});
+}
+
+void askVerdict(ScreenWorld& w, Menu& screen) {
+  w.withhold("reportUser");
+  auto& popup = dynamic_cast<report_popup&>(screen);
+  popup.transform(1);
+  w.tap(*popup.sendButton->group);
+}
+
 }  // namespace
 
 const std::vector<ScreenRecord>& screenRecords() {
@@ -114,6 +143,12 @@ const std::vector<ScreenRecord>& screenRecords() {
        },
        .ask = askSuspension,
        .lateReply = {{"action", "removeDailyJob"}, {"job_id", 1}}},
+      // ---- the league and the report of a player ----
+      {.name = "League", .open = openLeague, .ask = askAllTime, .lateReply = support::top100Rank({})},
+      {.name = "ReportPopup",
+       .open = openReport,
+       .ask = askVerdict,
+       .lateReply = {{"action", "reportUser"}, {"success", true}}},
   };
   return records;
 }

@@ -11,6 +11,7 @@
 #include "support/item_scripts.h"
 #include "support/item_use_server.h"
 #include "support/jobs_fixture.h"
+#include "support/league_server.h"
 #include "support/map_server.h"
 #include "support/new_player_server.h"
 #include "support/partner.h"
@@ -82,6 +83,11 @@ std::unique_ptr<TestServers> TestServers::start(TestServerOptions options, World
   installMapServer(*servers->gameServer, servers->serverParty);
   // ---- the daily jobs ----
   installJobsServer(*servers->gameServer, servers->fixture, servers->serverInventory);
+  // ---- the league and the report of a player ----
+  addLeagueRewards(servers->fixture);
+  auto league = std::make_shared<LeagueState>();
+  league->now = [self = servers.get()] { return json::getInt(self->currentTime(), "timestamp"); };
+  installLeagueServer(*servers->gameServer, std::move(league));
   servers->installAssets(*servers->assetLiveServer);
   servers->installAssets(*servers->assetDevServer);
   servers->installFiles();

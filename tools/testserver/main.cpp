@@ -14,6 +14,7 @@
 #include "platform/crypto.h"
 #include "support/contacts_server.h"
 #include "support/jobs_fixture.h"
+#include "support/league_server.h"
 #include "support/partner.h"
 #include "support/tablet_fixture.h"
 #include "support/test_servers.h"
@@ -47,7 +48,19 @@ struct Arguments {
   bool tradeFilled = false;  // every trade starts with both offers filled
   bool noContacts = false;
   bool jobs = false;  // jobs of every kind and three daily jobs
+  std::optional<support::WeeklyList> league;  // the weekly list the league shows
+  bool top100Self = false;                    // the player stands in the all-time top 100
+  bool reportFails = false;
 };
+
+std::optional<support::WeeklyList> weeklyList(const std::string& text) {
+  if (text == "eleven") return support::WeeklyList::eleven;
+  if (text == "four") return support::WeeklyList::four;
+  if (text == "two") return support::WeeklyList::two;
+  if (text == "none") return support::WeeklyList::none;
+  if (text == "finished") return support::WeeklyList::finished;
+  return std::nullopt;
+}
 
 std::optional<long long> number(const std::string& text) {
   try {
@@ -72,6 +85,7 @@ constexpr const char* usage =
     "                          [--drop-every S] [--duel wild|npc|human|league|spectate] [--hour H]\n"
     "                          [--six-attacks] [--tablet-balances] [--all-notifications]\n"
     "                          [--item-uses] [--trade-filled] [--no-contacts] [--jobs]\n"
+    "                          [--league eleven|four|two|none|finished] [--top100-self] [--report-fails]\n"
     "  --port-base P     gateway P, game server P+1, asset servers P+2 (live) and P+3\n"
     "                    (development), file server P+4, probe listener P+5;\n"
     "                    without it the client's own default ports and free ones\n"
@@ -97,6 +111,11 @@ constexpr const char* usage =
     "  --jobs            the player has open, finished and hidden jobs and three daily\n"
     "                    jobs (one done), the next ones an hour and two minutes away\n"
     "Alice, the trade partner, follows the player's READY, accept and chat lines.\n"
+    "  --league LIST     the weekly league: eleven players with the player 4th (default),\n"
+    "                    four (4th), two (2nd), none (\"NO RANKING\"), or a finished week\n"
+    "                    of eleven with the player's final place 2nd (its reward to collect)\n"
+    "  --top100-self     the player stands 5th of the all-time top 100 (else 150th, outside)\n"
+    "  --report-fails    the server refuses every report of a player\n"
     "VEXMORA_LINK_KEY and VEXMORA_LINK_IV replace the frame cipher's key and vector.\n";
 
 std::optional<Arguments> parse(const std::vector<std::string>& args) {
@@ -138,6 +157,13 @@ std::optional<Arguments> parse(const std::vector<std::string>& args) {
       parsed.noContacts = true;
     } else if (arg == "--jobs") {
       parsed.jobs = true;
+    } else if (arg == "--league" && hasValue) {
+      parsed.league = weeklyList(args[++i]);
+      if (!parsed.league) return std::nullopt;
+    } else if (arg == "--top100-self") {
+      parsed.top100Self = true;
+    } else if (arg == "--report-fails") {
+      parsed.reportFails = true;
     } else if (arg == "--drop-every" && hasValue) {
       parsed.dropEvery = number(args[++i]);
       if (!parsed.dropEvery || *parsed.dropEvery < 1) return std::nullopt;
@@ -216,6 +242,10 @@ int main(int argc, char** argv) {
     none->clear();
     support::installContactsServer(servers->game(), none);
   }
+  support::LeagueState& league = support::leagueOf(servers->game());
+  if (arguments->league) league.weekly = *arguments->league;
+  league.selfInTop = arguments->top100Self;
+  league.reportSucceeds = !arguments->reportFails;
   if (arguments->duel) {
     servers->duels().playWholeDuels();
     servers->duels().startOnEntry(*arguments->duel);

@@ -1,10 +1,10 @@
 #include "menu/id/id.h"
 
 #include <array>
-#include <cmath>
 #include <utility>
 
 #include "data/data.h"
+#include "menu/id/id_parts.h"
 #include "menu/mon_detail/mon_detail_text.h"
 #include "menu/user_title_select/user_title_select.h"
 #include "module/gui/widget.h"
@@ -12,11 +12,8 @@
 #include "module/net/client.h"
 #include "module/net/socket_manager.h"
 #include "module/pixelFont/pixel_font_box.h"
-#include "module/sound/sound_service.h"
 #include "module/text_color.h"
 #include "platform/console.h"
-#include "platform/files.h"
-#include "platform/image_info.h"
 #include "platform/runtime.h"
 #include "scene/world/actor/actor.h"
 #include "scene/world/actor/actor_id_menu.h"
@@ -28,7 +25,6 @@ using pixel_font_box::Align;
 
 constexpr double cardWidth = 140;
 constexpr double cardHeight = 120;
-constexpr double frameSide = 48;  // of an actor sprite sheet
 constexpr double lowerTop = cardHeight - 4 - 40;
 constexpr std::string_view pendingIcon = "assets/images/button/icons/help_s";
 constexpr long long badgeItem = 363;
@@ -72,31 +68,10 @@ const Json& ownAvatar() {
   return own != nullptr && own->is_object() ? *own : none;
 }
 
-// An invisible area that takes the touches on it and acts when one ends there.
-platform::Rect* tapArea(platform::Group* parent, double x, double y, double width, double height,
-                        std::function<void()> onTap) {
-  platform::Rect* area = widget::atTopLeft(platform::newRect(parent, 0, 0, width, height), x, y);
-  area->isVisible = false;
-  area->isHitTestable = true;
-  area->addTouchListener([onTap = std::move(onTap)](const platform::TouchEvent& event) {
-    if (event.phase == platform::TouchPhase::Ended) {
-      sound_service::playSound("tap");
-      widget::invoke(onTap);
-    }
-    return true;
-  });
-  return area;
-}
-
 std::string replaced(std::string text, std::string_view marker, const std::string& with) {
   const size_t at = text.find(marker);
   if (at != std::string::npos) text.replace(at, marker.size(), with);
   return text;
-}
-
-std::string wholeText(const Json& record, std::string_view key) {
-  const double value = json::getNumber(record, key);
-  return std::to_string(json::toInteger(std::round(value)).value_or(0));
 }
 
 }  // namespace
@@ -251,24 +226,9 @@ void id::makeAvatar() {
   avatar::createSpriteLayers(figure, drawnRecord(), *figureGroup);
 }
 
-// Frame 1 of the species' world sprite, when its image is there and holds whole frames.
 void id::makeFavoriteEvo() {
-  const Json* species = json::find(data().evoCatalog, json::getString(contactData, "favorite_id"));
-  if (species == nullptr || !species->is_object()) return;
-  const long long spriteId =
-      json::getInt(contactData, "favorite_sprite_id", json::getInt(*species, "sprite_id"));
-  const Json version = json::getObject(data().spriteCatalog, std::to_string(spriteId));
-  const std::string fileName =
-      "world/actor/" + std::to_string(spriteId) + "_ver_" + json::getString(version, "ver") + ".png";
-  const auto file = platform::files::path(platform::Folder::documents, fileName);
-  const auto size = file ? platform::image_info::pngSize(*file) : std::nullopt;
-  if (!size || size->width < frameSide || size->height < frameSide)
-    return platform::console::print("ID card: no favourite evo picture " + fileName);
-  const int columns = static_cast<int>(size->width / frameSide);
-  const int rows = static_cast<int>(size->height / frameSide);
-  const auto sheet =
-      platform::ImageSheet::grid(file->string(), frameSide, frameSide, columns * rows, size->width);
-  favoriteEvo = platform::newImageRect(card, sheet, 1, frameSide, frameSide);
+  favoriteEvo = id_parts::favoriteEvo(card, contactData, "ID card");
+  if (favoriteEvo == nullptr) return;
   favoriteEvo->x = cardWidth / 2 + 20;
   favoriteEvo->y = 44;
 }
@@ -276,7 +236,7 @@ void id::makeFavoriteEvo() {
 void id::makeCorner() {
   platform::Image* prestige = platform::newImage(card, "assets/images/other/p.png", cardWidth - 5, 8);
   prestige->anchorX = 1;
-  prestigeText = text("font_5normal_outlined", wholeText(contactData, "prestige"),
+  prestigeText = text("font_5normal_outlined", id_parts::wholeText(contactData, "prestige"),
                       cardWidth - 5 - prestige->width - 2, 5, 1);
   platform::Image* server =
       platform::newImage(card, "assets/images/button/icons/world.png", cardWidth - 5, 18);
@@ -291,11 +251,8 @@ void id::makeNameAndFlag() {
                   {.width = 100, .textAlign = Align::Left, .displayedLinesNum = 1, .literal = true});
   std::string language = json::getString(contactData, "language");
   if (language.empty() && ownCard()) language = data().playerLanguage();
-  if (language.empty()) return;
-  const std::string shown = language == "EN-US" ? "EN" : language;
-  if (!platform::files::join("assets/images/gui/flags/mini", shown + ".png", platform::NameKind::single))
-    return;
-  flag = widget::atTopLeft(platform::newImage(card, "assets/images/gui/flags/mini/" + shown + ".png"), 5, 26);
+  if (const auto image = id_parts::miniFlag(language))
+    flag = widget::atTopLeft(platform::newImage(card, *image), 5, 26);
 }
 
 void id::callUserTitle() {
@@ -320,56 +277,19 @@ void id::callUserTitle() {
   const double iconLeft = 5 + (titleText ? titleText->getWidth() + 2 : 0);
   editIcon = platform::newImage(card, "assets/images/gui/icon/button/customization_s.png");
   widget::atTopLeft(editIcon, iconLeft, 17);
-  editArea = tapArea(card, iconLeft - 5, 12, editIcon->width + 10, editIcon->height + 10,
-                     [this] { openTitleList(); });
+  editArea = id_parts::tapArea(card, iconLeft - 5, 12, editIcon->width + 10, editIcon->height + 10,
+                               [this] { openTitleList(); });
 }
 
 void id::makeLowerBox() {
-  lowerBox = class_box::create(
-      {.width = 132, .height = 40, .xPosition = 4, .yPosition = lowerTop, .sheetImageName = "mon_box_sheet"},
-      card);
-  const auto row = [this](const char* icon, const char* caption, const std::string& value, double left,
-                          double top) {
-    widget::atTopLeft(platform::newImage(card, std::string("assets/images/gui/icon/button/") + icon), left,
-                      top);
-    lowerTexts.push_back(text("font_4normal", inBlack(caption), left + 9, top));
-    lowerTexts.push_back(text("font_5normal_box", inBlack(value), left + 9, top + 7));
-  };
-  const double first = lowerTop + 4;
-  const double second = lowerTop + 22;
-  row("location.png", "LAST SEEN:", json::getString(contactData, "lastSeen"), 8, first);
-  const long long total = json::toInteger(std::round(data().totalEvoAmount)).value_or(0);
-  row("evo_catched.png", "EVO CAUGHT:", wholeText(contactData, "evo_caught") + "/" + std::to_string(total), 8,
-      second);
-  row("win.png", "DUELS WON:", wholeText(contactData, "duels_won"), 72, second);
-  mapArea = tapArea(card, 6, first - 2, 55, 16, [this] { openMap(); });
-  makeBadge(4 + 132 - 4, first);
-}
-
-void id::makeBadge(double right, double top) {
-  if (!json::getBool(contactData, "has_item_363")) {
-    badge = platform::newImage(card, "assets/images/gui/icon/other/badge_back.png", right, top);
-    badge->anchorX = 1;
-    badge->anchorY = 0;
-    badge->alpha = 0.5;
-    return;
-  }
-  const auto file = platform::files::path(platform::Folder::documents, "world/item/363.png");
-  badge = platform::newImageRect(card, file ? file->string() : std::string(), 16, 16);
-  badge->anchorX = 1;
-  badge->anchorY = 0;
-  badge->x = right;
-  badge->y = top;
-  badge->isHitTestable = true;
-  badge->addTouchListener([](const platform::TouchEvent& event) {
-    if (event.phase != platform::TouchPhase::Ended) return true;
-    sound_service::playSound("tap");
-    if (const auto& popup = idSlots().itemInfoPopup)
-      popup(badgeItem);
-    else
-      platform::console::print("ID card: the item information popup is not available");
-    return true;
-  });
+  stats.make(
+      card, {.left = 4, .top = lowerTop, .width = 132}, contactData, [this] { openMap(); },
+      [] {
+        if (const auto& popup = idSlots().itemInfoPopup)
+          popup(badgeItem);
+        else
+          platform::console::print("ID card: the item information popup is not available");
+      });
 }
 
 void id::hide(bool hidden) {
@@ -421,7 +341,10 @@ void id::openReportPopup(bool withPending) {
     shown->hide(false);
     if (shown->backdrop && shown->backdrop->group) shown->backdrop->group->isVisible = true;
   };
-  IdReportOptions options{.customizationData = drawnRecord(),
+  // The drawn look may come without the id the report names.
+  Json reported = drawnRecord();
+  if (reported.is_object() && !json::has(reported, "user_id")) reported["user_id"] = shownUserId();
+  IdReportOptions options{.customizationData = std::move(reported),
                           .userName = name,
                           .reportInfo = withPending ? json::getObject(contactData, "reportInfo") : Json(),
                           .idRef = self,
@@ -443,6 +366,9 @@ void id::openTitleList() {
 
 bool id::key(const platform::KeyEvent& event) {
   if (event.phase != platform::KeyPhase::Up || event.keyName != "escape") return false;
+  // What the card opened over itself (the report popup, the title list) takes Escape first.
+  const auto& menus = data().menus;
+  if (!menus.empty() && menus.back().get() != this) return false;
   remove();
   return true;
 }
@@ -458,17 +384,16 @@ void id::remove() {
   titleText.reset();
   prestigeText.reset();
   serverText.reset();
-  lowerTexts.clear();
+  stats.clear();
   if (reportConfirm) std::exchange(reportConfirm, nullptr)->remove();
   addFriendButton.reset();
   reportButton.reset();
-  lowerBox.reset();
   back.reset();
   data().delistMenu(this);
   card = figureGroup = nullptr;
   favoriteEvo = nullptr;
-  editIcon = flag = badge = nullptr;
-  editArea = mapArea = nullptr;
+  editIcon = flag = nullptr;
+  editArea = nullptr;
   if (platform::Group* own = group.get()) own->removeSelf();
   group = nullptr;
 }

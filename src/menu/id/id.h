@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "data/screens.h"
+#include "menu/id/id_parts.h"
 #include "module/gui/class_box.h"
 #include "module/gui/class_button.h"
 #include "module/gui/class_popup.h"
@@ -109,10 +110,7 @@ class id final : public Menu, public IdOptions, public std::enable_shared_from_t
   platform::Image* editIcon = nullptr;
   platform::Rect* editArea = nullptr;
   platform::Image* flag = nullptr;
-  std::unique_ptr<class_box> lowerBox;
-  std::vector<std::unique_ptr<pixel_font_box::TextBox>> lowerTexts;
-  platform::Image* badge = nullptr;
-  platform::Rect* mapArea = nullptr;
+  id_parts::Stats stats;
   std::shared_ptr<class_popup> reportConfirm;
 
  private:
@@ -126,7 +124,6 @@ class id final : public Menu, public IdOptions, public std::enable_shared_from_t
   void makeCorner();
   void makeNameAndFlag();
   void makeLowerBox();
-  void makeBadge(double right, double top);
   std::unique_ptr<pixel_font_box::TextBox> text(const char* font, const std::string& shown, double x,
                                                 double y, double anchorX = 0,
                                                 pixel_font_box::TextBoxOptions options = {});

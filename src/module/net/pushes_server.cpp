@@ -112,7 +112,8 @@ void claimDailyJobReward(Json& push) {
 void updateNextMondayTimestamp(Json& push) {
   Data& d = data();
   storeNumber(push, "nextMondayTimestamp", d.nextMondayTimestamp);
-  if (d.leagueMenuOpenForRefresh) d.leagueMenuOpenForRefresh();
+  // The league clears and sets the slot again while it reopens.
+  if (const auto refresh = d.leagueMenuOpenForRefresh) refresh();
 }
 
 void userOnlineOffline(Json& push) {

@@ -59,7 +59,7 @@ TEST_F(IdCardTest, AnotherPlayersCardShowsWhatItsRecordSays) {
   EXPECT_EQ(card->flag->path, "assets/images/gui/flags/mini/DE.png");
   EXPECT_EQ(card->prestigeText->text, "2400");
   const auto lower = [this](std::string_view text) {
-    return std::any_of(card->lowerTexts.begin(), card->lowerTexts.end(),
+    return std::any_of(card->stats.texts.begin(), card->stats.texts.end(),
                        [&](const auto& box) { return shows(box.get(), text); });
   };
   EXPECT_TRUE(lower("48/151")) << "no blanks around the slash";
@@ -143,19 +143,19 @@ TEST_F(IdCardTest, APendingReportFromTheServerShowsTheHelpIcon) {
 
 TEST_F(IdCardTest, TheBadgeOpensItsItemOnlyWhenOwned) {
   open({.contactData = world.idData("1001"), .openedFromVezuzera = true});
-  EXPECT_EQ(card->badge->path, "assets/images/gui/icon/other/badge_back.png");
-  EXPECT_DOUBLE_EQ(card->badge->alpha, 0.5);
-  tapAt(centreOf(*card->badge));
+  EXPECT_EQ(card->stats.badge->path, "assets/images/gui/icon/other/badge_back.png");
+  EXPECT_DOUBLE_EQ(card->stats.badge->alpha, 0.5);
+  tapAt(centreOf(*card->stats.badge));
   EXPECT_TRUE(itemInfo.empty());
   card->remove();
   openAlice();
-  tapAt(centreOf(*card->badge));
+  tapAt(centreOf(*card->stats.badge));
   EXPECT_EQ(itemInfo, (std::vector<long long>{363}));
 }
 
 TEST_F(IdCardTest, TheMapOpenerHidesTheCardUntilTheMapCloses) {
   openAlice();
-  tapAt(centreOf(*card->mapArea));
+  tapAt(centreOf(*card->stats.mapArea));
   ASSERT_EQ(mapOpened.size(), 1u);
   EXPECT_EQ(mapOpened[0].userId, 45);
   EXPECT_EQ(mapOpened[0].userX, 9);
