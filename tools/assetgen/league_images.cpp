@@ -15,13 +15,13 @@ const std::initializer_list<Key> keys = {{'o', ink},   {'w', paper},     {'y', y
                                          {'c', cream}, {'k', greyDark},  {'g', green}};
 
 const Icon icons[] = {
-    {"assets/images/gui/icon/button/rankleague_14x14.png",
+    {"assets/images/gui/icon/button/rank_league_14x14.png",
      14,
      14,
      {"..............", "......oo......", ".....oyyo.....", "....oyyyyo....", "oooooyyyyooooo",
       "oyyyyyyyyyyyyo", ".oyyyyyyyyyyo.", "..oyyyyyyyyo..", "...oyyyyyyo...", "...oyyyooyyo..",
       "..oyyo..oyyo..", "..oyo....oyo..", "..oo......oo..", ".............."}},
-    {"assets/images/gui/icon/button/ranktop_14x14.png",
+    {"assets/images/gui/icon/button/rank_top_14x14.png",
      14,
      14,
      {"..............", ".....oooo.....", ".....oyyo.....", ".....oyyo.....", ".oooooyyo.....",

@@ -133,7 +133,7 @@ void fillReplyOnly(const Json& gameData) {
   d.duelZones.merge(objectField(gameData, "duelZones"));
   d.catalogUserTitle = objectField(gameData, "catalogUserTitle");
   d.catalogDailyJobs = objectField(gameData, "catalogDailyJobs");
-  d.rankRewards = objectField(gameData, "rankRewards");
+  d.rankRewards = json::getObject(gameData, "rankRewards");  // a list, or a table keyed "1", "2", ...
   d.nextMondayTimestamp = json::getNumber(gameData, "nextMondayTimestamp");
   d.runSpeed = json::getNumber(gameData, "runSpeed");
   d.runDuration = json::getNumber(gameData, "runDuration");
