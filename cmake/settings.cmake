@@ -34,6 +34,8 @@ vexmora_setting(VEXMORA_STORE_URL_ANDROID STRING "http://localhost/store/android
 vexmora_setting(VEXMORA_STORE_URL_IOS STRING "http://localhost/store/ios" "Store page for updates (iOS)")
 vexmora_setting(VEXMORA_STORE_URL_DESKTOP STRING "http://localhost/store/desktop" "Store page for updates (desktops)")
 vexmora_setting(VEXMORA_SUPPORT_MAIL STRING "support@localhost" "Support mail address")
+vexmora_setting(VEXMORA_X_LINK_NAME STRING "x" "Link name the settings window asks the server for its X button")
+vexmora_setting(VEXMORA_STUDIO_NAME STRING "Vexmora Studio" "Studio named in the settings window's credit line")
 vexmora_setting(VEXMORA_DEVELOPER_USER_IDS STRING "" "Comma-separated developer user ids")
 vexmora_setting(VEXMORA_PNG_QUANTISER STRING "pngquant" "PNG quantiser the developer image tools run")
 

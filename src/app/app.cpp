@@ -26,6 +26,7 @@
 #include "menu/quests/quests.h"
 #include "menu/register/register_slots.h"
 #include "menu/report_popup/report_popup.h"
+#include "menu/settings/settings.h"
 #include "menu/storage/storage.h"
 #include "menu/surf_rank/surf_rank.h"
 #include "menu/trade/trade.h"
@@ -221,7 +222,7 @@ void installSessionSlots() {
   contacts::install();   // the tablet's CHAT app
   surf_rank::install();  // the ranking of script steps
   map::install();
-  quests::install();  // the tablet's JOBS app
+  quests::install();        // the tablet's JOBS app
   league::install();        // the tablet's RANK app
   report_popup::install();  // the ID card's report button
   // ---- the new player's avatar screen and the name panel ----
@@ -238,6 +239,7 @@ void installSessionSlots() {
   trade_info_popup::install();
   trade::install();
   rescueServiceCost::install();
+  settings::install();  // the tablet's settings window
 }
 
 // ---- the boot; the status box and the gateway link come in through its hooks ----

@@ -18,6 +18,7 @@
 #include "menu/change_skin_color/change_skin_color.h"
 #include "menu/choose_first_evo/choose_first_evo.h"
 #include "menu/contacts/contacts.h"
+#include "menu/credits/credits.h"
 #include "menu/customization_new/customization.h"
 #include "menu/evo_detail/evo_detail.h"
 #include "menu/first_customization/first_customization.h"
@@ -31,10 +32,14 @@
 #include "menu/mon_detail/mon_detail_text.h"
 #include "menu/mon_detail/panel_right.h"
 #include "menu/mon_detail/skill_unlearn_popup.h"
+#include "menu/monitor_select/monitor_select.h"
 #include "menu/news/news.h"
 #include "menu/pedia/pedia.h"
 #include "menu/quests/quests.h"
 #include "menu/report_popup/report_popup.h"
+#include "menu/settings/redeem_code_popup.h"
+#include "menu/settings/secure_account.h"
+#include "menu/settings/settings.h"
 #include "menu/surf_rank/surf_rank.h"
 #include "menu/trade/trade.h"
 #include "menu/trade/trade_info_popup.h"
@@ -576,8 +581,8 @@ void openLocalDuel() {
     platform::timer::performWithDelay(delay, [push, message = message](const auto&) { push(message); });
 }
 
-const std::array<Opener, 65>& openers() {
-  static const std::array<Opener, 65> table{{
+const std::array<Opener, 70>& openers() {
+  static const std::array<Opener, 70> table{{
       {"evo", [] { openEvoScreen("stats"); }},
       {"evo:growth", [] { openEvoScreen("growth"); }},
       {"evo:attack", [] { openEvoScreen("attack"); }},
@@ -655,6 +660,12 @@ const std::array<Opener, 65>& openers() {
       {"trade:chat", openTradeChat},
       {"jobs", [] { openJobs(false); }},
       {"jobs:daily", [] { openJobs(true); }},
+      // ---- the settings window and its children ----
+      {"settings", [] { settings::create({.onRemoveCallback = stepHudBack()}); }},
+      {"secure", [] { secure_account::init({.whenDone = stepHudBack()}); }},
+      {"redeem", [] { redeem_code_popup::call({.onEnd = stepHudBack()}); }},
+      {"monitors", [] { monitor_select::init({.onRemoveCallback = stepHudBack()}); }},
+      {"credits", [] { credits::create({}); }},
   }};
   return table;
 }

@@ -50,6 +50,8 @@ Settings Settings::fromBuild() {
   s.storeUrlIos = b::storeUrlIos;
   s.storeUrlDesktop = b::storeUrlDesktop;
   s.supportMail = b::supportMail;
+  s.xLinkName = b::xLinkName;
+  s.studioName = b::studioName;
   s.developerUserIds = splitList(b::developerUserIds);
   s.pngQuantiser = b::pngQuantiser;
   return s;

@@ -35,6 +35,8 @@ struct Settings {
   std::string storeUrlIos;
   std::string storeUrlDesktop;
   std::string supportMail;
+  std::string xLinkName;   // the settings window's X button asks for this link
+  std::string studioName;  // the settings window's credit line
   std::vector<std::string> developerUserIds;
   std::string pngQuantiser;  // the program the developer image tools compress with
 

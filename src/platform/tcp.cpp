@@ -195,7 +195,10 @@ void TcpClient::end(TcpState state) {
 }
 
 void TcpClient::close() {
-  if (!isEnded(currentState)) end(TcpState::Closed);
+  if (isEnded(currentState)) return;
+  if (currentState == TcpState::Open)
+    flush();  // what was sent last still leaves, as far as the socket takes it
+  end(TcpState::Closed);
 }
 
 void TcpClient::reset() {

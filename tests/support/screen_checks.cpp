@@ -5,11 +5,16 @@
 #include <iterator>
 
 #include "menu/contacts/contacts.h"
+#include "menu/credits/credits.h"
 #include "menu/league/league.h"
 #include "menu/map/map.h"
+#include "menu/monitor_select/monitor_select.h"
 #include "menu/news/news.h"
 #include "menu/quests/quests.h"
 #include "menu/report_popup/report_popup.h"
+#include "menu/settings/redeem_code_popup.h"
+#include "menu/settings/secure_account.h"
+#include "menu/settings/settings.h"
 #include "menu/surf_rank/surf_rank.h"
 #include "menu/trade/trade_info_popup.h"
 #include "menu/vezuzera/vezuzera.h"
@@ -149,6 +154,38 @@ const std::vector<ScreenRecord>& screenRecords() {
        .open = openReport,
        .ask = askVerdict,
        .lateReply = {{"action", "reportUser"}, {"success", true}}},
+      // ---- the settings window and its children ----
+      {.name = "Settings",
+       .open = [](ScreenWorld&, std::function<void()> closed) -> std::shared_ptr<Menu> {
+         return settings::create({.onRemoveCallback = std::move(closed)});
+       }},
+      {.name = "SecureAccount",
+       .open = [](ScreenWorld&, std::function<void()> closed) -> std::shared_ptr<Menu> {
+         secure_account::init({.whenDone = std::move(closed)});
+         return secure_account::current();
+       }},
+      {.name = "RedeemCode",
+       .open = [](ScreenWorld&, std::function<void()> closed) -> std::shared_ptr<Menu> {
+         return redeem_code_popup::call({.onEnd = std::move(closed)});
+       },
+       .ask =
+           [](ScreenWorld& w, Menu& screen) {
+             w.withhold("redeemCode");
+             auto& popup = dynamic_cast<redeem_code_popup&>(screen);
+             popup.token = "CODE";
+             popup.confirm();
+           },
+       .lateReply = {{"action", "redeemResponse"},
+                     {"success", true},
+                     {"rewardList", {{{"id", 16}, {"amount", 500}, {"type", "item"}}}}}},
+      {.name = "MonitorSelect",
+       .open = [](ScreenWorld&, std::function<void()> closed) -> std::shared_ptr<Menu> {
+         return monitor_select::init({.onRemoveCallback = std::move(closed)});
+       }},
+      {.name = "Credits",
+       .open = [](ScreenWorld&, std::function<void()>) -> std::shared_ptr<Menu> {
+         return credits::create({});
+       }},
   };
   return records;
 }

@@ -16,6 +16,7 @@
 #include "support/new_player_server.h"
 #include "support/partner.h"
 #include "support/pedia_server.h"
+#include "support/settings_server.h"
 #include "support/shop_fixture.h"
 #include "support/storage_server.h"
 #include "support/tablet_fixture.h"
@@ -88,6 +89,8 @@ std::unique_ptr<TestServers> TestServers::start(TestServerOptions options, World
   auto league = std::make_shared<LeagueState>();
   league->now = [self = servers.get()] { return json::getInt(self->currentTime(), "timestamp"); };
   installLeagueServer(*servers->gameServer, std::move(league));
+  // ---- the settings window: links, the record, securing and redeem codes ----
+  installSettingsServer(*servers->gameServer, servers->fixture);
   servers->installAssets(*servers->assetLiveServer);
   servers->installAssets(*servers->assetDevServer);
   servers->installFiles();

@@ -28,6 +28,8 @@ const std::vector<std::pair<int, int>> greenSizes = {
     {86, 16}, {86, 21}, {92, 22}, {102, 16}, {114, 30}, {122, 22}, {58, 22}, {114, 22},  // the paid rename
     {60, 21},                                                                            // the incubators
 };
+// The settings window's.
+const std::vector<std::pair<int, int>> settingsSizes = {{80, 16}, {114, 16}};
 
 constexpr Colours greenButton{greenDark, green, greenLight, greenDark};
 constexpr Colours greenSelected{greenDark, greenLight, greenPale, greenDark};
@@ -58,13 +60,14 @@ bool writeLooks(Output& out, const std::string& base, int width, int height, con
 }
 
 bool generateButtons(Output& out) {
-  for (const auto& [width, height] : greenSizes) {
-    const std::string base =
-        "assets/images/gui/button/green_" + std::to_string(width) + "x" + std::to_string(height);
-    if (!out.writePng(base + ".png", raisedFace(width, height, greenButton, Look::Basic, false)))
-      return false;
-    if (!writeLooks(out, base, width, height, greenButton, greenSelected, false)) return false;
-  }
+  for (const auto* sizes : {&greenSizes, &settingsSizes})
+    for (const auto& [width, height] : *sizes) {
+      const std::string base =
+          "assets/images/gui/button/green_" + std::to_string(width) + "x" + std::to_string(height);
+      if (!out.writePng(base + ".png", raisedFace(width, height, greenButton, Look::Basic, false)))
+        return false;
+      if (!writeLooks(out, base, width, height, greenButton, greenSelected, false)) return false;
+    }
   return writeLooks(out, "assets/images/gui/tap/empty", 22, 20, blueTab, blueTabSelected, true);
 }
 

@@ -1,6 +1,6 @@
 // The title screen: its landscape, the shadow in front of it, the logo in a
 // large pixel font, the three creature silhouettes and the two-piece title
-// buttons.
+// buttons; the credits roll shows the logo and one silhouette too.
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -106,7 +106,9 @@ bool writeLogo(Output& out) {
   const double height = rows.size();
   paint(letters.crop(-2, -2, outline.width(), outline.height()), 0,
         [&](int y) { return mix(yellow, orange, std::clamp((y - rows.first) / height, 0.0, 1.0)); });
-  return out.writePng(std::string(folder) + "images/vexmora_logo_2.png", logo);
+  // The credits roll ends on the same logo.
+  return out.writePng(std::string(folder) + "images/vexmora_logo_2.png", logo) &&
+         out.writePng("menu/credits/logo.png", logo);
 }
 
 // A creature seen against the light: a round body, ears, a tail and one bright eye.
@@ -168,7 +170,8 @@ bool generateTitleImages(Output& out) {
          out.writePng(images + "title_shadow_01.png", shadow()) && writeLogo(out) &&
          out.writePng(images + "mon_01.png", silhouette(40, 34, 8, false)) &&
          out.writePng(images + "mon_02.png", silhouette(48, 44, 14, true)) &&
-         out.writePng(images + "mon_03.png", silhouette(60, 50, 10, true)) && writeButtons(out);
+         out.writePng(images + "mon_03.png", silhouette(60, 50, 10, true)) && writeButtons(out) &&
+         out.writePng("menu/credits/zived_deco.png", silhouette(34, 30, 8, true));
 }
 
 [[maybe_unused]] const bool registered = registerGenerator("title_images", generateTitleImages);

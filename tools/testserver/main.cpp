@@ -16,6 +16,7 @@
 #include "support/jobs_fixture.h"
 #include "support/league_server.h"
 #include "support/partner.h"
+#include "support/settings_server.h"
 #include "support/tablet_fixture.h"
 #include "support/test_servers.h"
 
@@ -47,10 +48,11 @@ struct Arguments {
   bool itemUses = false;
   bool tradeFilled = false;  // every trade starts with both offers filled
   bool noContacts = false;
-  bool jobs = false;  // jobs of every kind and three daily jobs
+  bool jobs = false;                          // jobs of every kind and three daily jobs
   std::optional<support::WeeklyList> league;  // the weekly list the league shows
   bool top100Self = false;                    // the player stands in the all-time top 100
   bool reportFails = false;
+  bool settingsRecord = false;
 };
 
 std::optional<support::WeeklyList> weeklyList(const std::string& text) {
@@ -86,6 +88,7 @@ constexpr const char* usage =
     "                          [--six-attacks] [--tablet-balances] [--all-notifications]\n"
     "                          [--item-uses] [--trade-filled] [--no-contacts] [--jobs]\n"
     "                          [--league eleven|four|two|none|finished] [--top100-self] [--report-fails]\n"
+    "                          [--settings-record]\n"
     "  --port-base P     gateway P, game server P+1, asset servers P+2 (live) and P+3\n"
     "                    (development), file server P+4, probe listener P+5;\n"
     "                    without it the client's own default ports and free ones\n"
@@ -116,6 +119,8 @@ constexpr const char* usage =
     "                    of eleven with the player's final place 2nd (its reward to collect)\n"
     "  --top100-self     the player stands 5th of the all-time top 100 (else 150th, outside)\n"
     "  --report-fails    the server refuses every report of a player\n"
+    "  --settings-record the player's settings are muted (music 40 %, sounds 0 %), with\n"
+    "                    keyboard DE and a key the client does not know\n"
     "VEXMORA_LINK_KEY and VEXMORA_LINK_IV replace the frame cipher's key and vector.\n";
 
 std::optional<Arguments> parse(const std::vector<std::string>& args) {
@@ -164,6 +169,8 @@ std::optional<Arguments> parse(const std::vector<std::string>& args) {
       parsed.top100Self = true;
     } else if (arg == "--report-fails") {
       parsed.reportFails = true;
+    } else if (arg == "--settings-record") {
+      parsed.settingsRecord = true;
     } else if (arg == "--drop-every" && hasValue) {
       parsed.dropEvery = number(args[++i]);
       if (!parsed.dropEvery || *parsed.dropEvery < 1) return std::nullopt;
@@ -218,6 +225,7 @@ int main(int argc, char** argv) {
   if (arguments->allNotifications) support::withAllNotifications(world);
   if (arguments->itemUses) world.withItemUses();
   if (arguments->jobs) support::withJobs(world);
+  if (arguments->settingsRecord) support::withSettingsRecord(world);
   auto servers = support::TestServers::start(
       {.ports = arguments->portBase ? support::ServerPorts::fromBase(*arguments->portBase)
                                     : support::ServerPorts::clientDefaults(),

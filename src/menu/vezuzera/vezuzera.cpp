@@ -10,6 +10,7 @@
 #include "menu/mon_detail/mon_detail.h"
 #include "menu/pedia/panel_research.h"
 #include "menu/pedia/pedia.h"
+#include "menu/settings/redeem_code_popup.h"
 #include "module/gui/widget.h"
 #include "module/hooks.h"
 #include "module/net/client.h"
@@ -235,6 +236,8 @@ void vezuzera::lendMoneyTexts() {
   panel_research::moneyText2 = writer(&vezuzera::moneyText2);
   buy_currency_popup::moneyText1() = writer(&vezuzera::moneyText1);
   buy_currency_popup::moneyText2() = writer(&vezuzera::moneyText2);
+  redeem_code_popup::moneyText1() = writer(&vezuzera::moneyText1);
+  redeem_code_popup::moneyText2() = writer(&vezuzera::moneyText2);
 }
 
 void vezuzera::makeApps() {
@@ -498,7 +501,8 @@ void vezuzera::remove() {
   moneyText2.reset();
   touchCover.reset();
   for (auto* field : {&panel_research::moneyText1, &panel_research::moneyText2,
-                      &buy_currency_popup::moneyText1(), &buy_currency_popup::moneyText2()})
+                      &buy_currency_popup::moneyText1(), &buy_currency_popup::moneyText2(),
+                      &redeem_code_popup::moneyText1(), &redeem_code_popup::moneyText2()})
     *field = nullptr;
   d.delistMenu(this);
   if (platform::Group* own = group.get()) own->removeSelf();
