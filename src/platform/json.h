@@ -23,6 +23,8 @@ std::optional<Json> parse(std::string_view text);
 std::string dump(const Json& value);
 
 const Json* find(const Json& object, std::string_view key);
+// The result points into the object: a temporary would leave it dangling.
+const Json* find(Json&& object, std::string_view key) = delete;
 bool has(const Json& object, std::string_view key);
 
 // The field as an integer by toInteger's rule; a number that is not one gives
@@ -59,6 +61,7 @@ std::optional<std::string> asString(const Json& value);
 std::vector<Json> asList(const Json& value);
 // The same entries in the same order, read in place: nothing is copied.
 std::vector<const Json*> listed(const Json& value);
+std::vector<const Json*> listed(Json&& value) = delete;
 
 // Calls `visit(index, value)` for every entry of a table that arrives as an
 // array (index 1 for the first element) or as an object keyed by whole
