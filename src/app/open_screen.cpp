@@ -1,10 +1,10 @@
 #include "app/open_screen.h"
 
 #include <algorithm>
-#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -581,8 +581,8 @@ void openLocalDuel() {
     platform::timer::performWithDelay(delay, [push, message = message](const auto&) { push(message); });
 }
 
-const std::array<Opener, 70>& openers() {
-  static const std::array<Opener, 70> table{{
+std::span<const Opener> openers() {
+  static const Opener table[] = {
       {"evo", [] { openEvoScreen("stats"); }},
       {"evo:growth", [] { openEvoScreen("growth"); }},
       {"evo:attack", [] { openEvoScreen("attack"); }},
@@ -666,7 +666,7 @@ const std::array<Opener, 70>& openers() {
       {"redeem", [] { redeem_code_popup::call({.onEnd = stepHudBack()}); }},
       {"monitors", [] { monitor_select::init({.onRemoveCallback = stepHudBack()}); }},
       {"credits", [] { credits::create({}); }},
-  }};
+  };
   return table;
 }
 
@@ -727,8 +727,8 @@ void openAttackPreview(const Json& attackId) {
   attack_detail::create(centredOnDisplay({.attackId = attackId, .monData = *party.front()}));
 }
 
-const std::array<IdOpener, 12>& idOpeners() {
-  static const std::array<IdOpener, 12> table{{
+std::span<const IdOpener> idOpeners() {
+  static const IdOpener table[] = {
       {"item-info:", "item-info:<id>", [](const Json& id) { itemInfoPopup::create({.itemId = id}); }},
       {"grant:", "grant:<id>", [](const Json& id) { grantPopup::create({.itemId = id, .quantity = 1}); }},
       {"grant-evo:", "grant-evo:<species>", openGrantedEvo},
@@ -743,7 +743,7 @@ const std::array<IdOpener, 12>& idOpeners() {
       {"buy:D-Aroz:", "buy:D-Aroz:<price>", [](const Json& price) { openBuy("D-Aroz", price); }},
       {"buy:D-Ivuz:", "buy:D-Ivuz:<price>", [](const Json& price) { openBuy("D-Ivuz", price); }},
       {"preview:", "preview:<attack id>", openAttackPreview},
-  }};
+  };
   return table;
 }
 
@@ -773,7 +773,7 @@ std::string names() {
 }
 
 bool knows(std::string_view name) {
-  const auto& table = openers();
+  const std::span<const Opener> table = openers();
   return std::any_of(table.begin(), table.end(), [&](const Opener& opener) { return opener.name == name; }) ||
          withId(name).has_value();
 }
