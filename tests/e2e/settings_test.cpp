@@ -123,8 +123,7 @@ TEST_F(SettingsInWorld, ALinkOpensWhatTheServerAnsweredAndNothingElse) {
   ASSERT_EQ(window.linkButtons.size(), 5u);
   for (const size_t button : {size_t{0}, size_t{2}, size_t{3}}) press(*window.linkButtons[button]);
   h.runFrames(20);
-  EXPECT_EQ(opened, (std::vector<std::string>{"https://example.invalid/website",
-                                              "https://example.invalid/instagram"}))
+  EXPECT_EQ(opened, (std::vector<std::string>{"http://127.0.0.1/website", "http://127.0.0.1/instagram"}))
       << "the file link and the reply nobody asked for open nothing";
   press(*window.mailButton);
   ASSERT_NE(window.popup, nullptr);

@@ -10,7 +10,7 @@ namespace support {
 namespace {
 
 Json link(const std::string& name) {
-  const std::string target = name == "facebook" ? "file:///etc/passwd" : "https://example.invalid/" + name;
+  const std::string target = name == "facebook" ? "file:///etc/passwd" : "http://127.0.0.1/" + name;
   return {{"action", "getGameLink"}, {"link", target}};
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The game server's answers to the settings window and its children: links
-// by name (each an example.invalid address; "facebook" gets a "file:" link and
+// by name (each a loopback address; "facebook" gets a "file:" link and
 // "instagram" one reply more than asked), the settings record kept for the
 // next login, securing codes and redeem codes; and the player variation
 // whose record the settings tests open on.
