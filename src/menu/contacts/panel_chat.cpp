@@ -271,7 +271,7 @@ void panel_chat::drawRequestCard() {
   requestAvatarBox = class_box::create({.width = 24,
                                         .height = 24,
                                         .xPosition = width / 2,
-                                        .yPosition = 22,
+                                        .yPosition = 21,
                                         .anchorX = 0.5,
                                         .sheetImageName = "whiteBoxSheet",
                                         .onEnded = [this](const platform::TouchEvent&) { openIdCard(); },
@@ -282,10 +282,10 @@ void panel_chat::drawRequestCard() {
   requestName =
       pixel_font_box::newTextBox("font_7normal_outlined", json::getString(selectedData, "user_name"),
                                  {.displayedLinesNum = 1, .layer = card, .literal = true});
-  requestName->setPosition(width / 2, 50, 0.5, 0);
+  requestName->setPosition(width / 2, 46, 0.5, 0);
   requestName->drawText();
-  makeRequestButton(sent ? "CANCEL" : "REJECT", "del_14x14", "removeContact", 62);
-  if (!sent) makeRequestButton("ACCEPT", "accept_14x14", "acceptContactInvitation", 85);
+  makeRequestButton(sent ? "CANCEL" : "REJECT", "del_14x14", "removeContact", 60);
+  if (!sent) makeRequestButton("ACCEPT", "accept_14x14", "acceptContactInvitation", 83);
 }
 
 void panel_chat::makeRequestButton(const std::string& title, const std::string& icon,

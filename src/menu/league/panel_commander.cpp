@@ -189,7 +189,7 @@ void panel_commander::makePanel(double top, double bottom) {
 void panel_commander::makeTitle(const std::string& text) {
   title = pixel_font_box::newTextBox("font_7normal_outlined", text,
                                      {.displayedLinesNum = 1, .layer = panel->group.get()});
-  title->setPosition(width / 2, 3, 0.5, 0);
+  title->setPosition(width / 2, 1, 0.5, 0);
   title->drawText();
 }
 

@@ -133,7 +133,7 @@ void surf_rank::build() {
 void surf_rank::showTab(const std::string& tab) {
   selectedList = tab == "other" ? "top10" : "userRank";
   heading->setText(selectedList == "top10" ? "Best-time Top 10" : "Best-time");
-  heading->setPosition(panelWidth / 2, 3, 0.5, 0);
+  heading->setPosition(panelWidth / 2, 0, 0.5, 0);
   heading->drawText();
   makeRows();
 }
