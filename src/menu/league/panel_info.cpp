@@ -134,12 +134,13 @@ void panel_info::clearShown() {
   for (platform::DisplayObject* part :
        {static_cast<platform::DisplayObject*>(playerGroup),
         static_cast<platform::DisplayObject*>(favoriteEvo), static_cast<platform::DisplayObject*>(flag),
+        static_cast<platform::DisplayObject*>(prestigeIcon), static_cast<platform::DisplayObject*>(worldIcon),
         static_cast<platform::DisplayObject*>(rewardsGroup), static_cast<platform::DisplayObject*>(dot.inner),
         static_cast<platform::DisplayObject*>(dot.outer)})
     if (part != nullptr) part->removeSelf();
   playerGroup = rewardsGroup = nullptr;
   favoriteEvo = nullptr;
-  flag = nullptr;
+  flag = prestigeIcon = worldIcon = nullptr;
   dot = {};
   back->setVisibility(1, true);
 }
@@ -186,8 +187,8 @@ void panel_info::makeTexts(const LeagueSelection& selection, const Json& result)
   world->anchorY = 0;
   serverText = text("font_4normal", inBlack(json::getString(result, "server_id")),
                     width - 5 - world->width - 2, 14, 1);
-  stats.icons.push_back(prestige);
-  stats.icons.push_back(world);
+  prestigeIcon = prestige;
+  worldIcon = world;
 }
 
 void panel_info::setOnlineStatus(const Json& id, double lastLogoff) {
@@ -254,8 +255,8 @@ void panel_info::makeClaimButton(const std::vector<LeagueReward>& rewards, doubl
     left += 11 + amount->getWidth() + 4;
     rewardTexts.push_back(std::move(amount));
   }
-  face->x = (114 - (left - 4)) / 2 - 57;
-  face->y = 1;
+  face->x = (114 - (left - 4)) / 2;  // the button's children stand from its top-left corner
+  face->y = 16;
 }
 
 void panel_info::claim() {

@@ -87,6 +87,9 @@ class panel_info final : public PanelInfoOptions {
   std::unique_ptr<pixel_font_box::TextBox> prestigeText;
   std::unique_ptr<pixel_font_box::TextBox> serverText;
   platform::Image* flag = nullptr;
+  // The corner icons stay on the reward card, unlike the statistics box's.
+  platform::Image* prestigeIcon = nullptr;
+  platform::Image* worldIcon = nullptr;
   id_parts::Stats stats;
   platform::Group* rewardsGroup = nullptr;
   std::vector<std::unique_ptr<pixel_font_box::TextBox>> rewardTexts;

@@ -1,5 +1,6 @@
 #include "menu/league/rewards_box.h"
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -16,6 +17,7 @@ namespace {
 
 constexpr double iconSide = 10;
 constexpr double secondFromRight = 24;
+constexpr double rightMargin = 2;
 
 std::optional<long long> bandRank(RankBand band) {
   switch (band) {
@@ -83,11 +85,17 @@ void rewards_box::build(platform::Group& parent) {
   label->setPosition(3, height / 2, 0, 0.5);
   label->drawText();
   if (!rewards.empty()) addReward(rewards[0], label->getWidth() + 6);
-  if (rewards.size() > 1) addReward(rewards[1], width - secondFromRight);
+  if (rewards.size() > 1) addReward(rewards[1], std::nullopt);
 }
 
-void rewards_box::addReward(const LeagueReward& reward, double left) {
+// Without a left edge the reward stands secondFromRight from the box's right
+// end, or further left when its amount would otherwise run past that end.
+void rewards_box::addReward(const LeagueReward& reward, std::optional<double> leftEdge) {
   platform::Group* own = group.get();
+  auto amount = pixel_font_box::newTextBox("font_5normal_box", inBlack(std::to_string(reward.quantity)),
+                                           {.layer = own});
+  const double left = leftEdge.value_or(
+      std::min(width - secondFromRight, width - rightMargin - iconSide - 1 - amount->getWidth()));
   platform::Image* icon = platform::newImageRect(own, rewardIcon(reward.currency), iconSide, iconSide);
   icon->anchorX = 0;
   icon->x = left;
@@ -98,8 +106,6 @@ void rewards_box::addReward(const LeagueReward& reward, double left) {
     return true;
   });
   icons.push_back(icon);
-  auto amount = pixel_font_box::newTextBox("font_5normal_box", inBlack(std::to_string(reward.quantity)),
-                                           {.layer = own});
   amount->setPosition(left + iconSide + 1, height / 2, 0, 0.5);
   amount->drawText();
   amounts.push_back(std::move(amount));

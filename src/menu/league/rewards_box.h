@@ -3,6 +3,7 @@
 // rewards of the places under it, each icon opening its item's popup; and
 // the rules of the bands the headers and the reward card share.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,5 +53,5 @@ class rewards_box final : public RewardsBoxOptions {
  private:
   explicit rewards_box(RewardsBoxOptions options) : RewardsBoxOptions(std::move(options)) {}
   void build(platform::Group& parent);
-  void addReward(const LeagueReward& reward, double left);
+  void addReward(const LeagueReward& reward, std::optional<double> leftEdge);
 };
