@@ -72,7 +72,7 @@ void entry_window::build() {
   listen();
 }
 
-std::unique_ptr<class_button> entry_window::button(const EntryButton& spec, double centreX) {
+std::unique_ptr<class_button> entry_window::button(const EntryButton& entry, double centreX) {
   return class_button::create(
       {.width = buttonWidth,
        .xPosition = centreX,
@@ -81,9 +81,9 @@ std::unique_ptr<class_button> entry_window::button(const EntryButton& spec, doub
        .anchorY = 1,
        .imageBackPath = "assets/images/gui/button/green_92x22",
        .pushable = true,
-       .titleText = spec.text,
-       .touchSound = spec.sound,
-       .onTouch = [press = spec.press](const platform::TouchEvent&) { widget::invoke(press); }},
+       .titleText = entry.text,
+       .touchSound = entry.sound,
+       .onTouch = [press = entry.press](const platform::TouchEvent&) { widget::invoke(press); }},
       back->group.get());
 }
 

@@ -61,7 +61,7 @@ class entry_window final : public EntryWindowOptions {
  private:
   explicit entry_window(EntryWindowOptions options) : EntryWindowOptions(std::move(options)) {}
   void build();
-  std::unique_ptr<class_button> button(const EntryButton& spec, double centreX);
+  std::unique_ptr<class_button> button(const EntryButton& entry, double centreX);
   void listen();
 
   bool typing = false;
