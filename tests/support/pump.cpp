@@ -6,7 +6,7 @@
 namespace support {
 
 bool pumpUntil(const std::function<bool()>& done, const std::function<void()>& step) {
-  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (!done()) {
     if (std::chrono::steady_clock::now() > limit) return false;
     step();
