@@ -35,6 +35,8 @@
 #include "menu/monitor_select/monitor_select.h"
 #include "menu/news/news.h"
 #include "menu/pedia/pedia.h"
+#include "menu/quests/class_questbox.h"
+#include "menu/quests/quest_records.h"
 #include "menu/quests/quests.h"
 #include "menu/report_popup/report_popup.h"
 #include "menu/settings/redeem_code_popup.h"
@@ -521,6 +523,15 @@ void openJobs(bool daily) {
   if (daily && screen->questList) screen->questList->showTab("dailyJobs");
 }
 
+// The jobs screen with the first open side job selected, its detail beside the list.
+void openSideJob() {
+  openJobs(false);
+  for (const class_questbox* row : class_questbox::rows()) {
+    const Json quest = quest_records::entry(data().questCatalog, row->questId);
+    if (!row->done && !json::getBool(quest, "main_quest")) return class_questbox::changeSelection(row->index);
+  }
+}
+
 // ---- a duel played on the client alone ----
 
 // The party's first evo against the preview's wild foe, as the server starts a duel.
@@ -660,6 +671,7 @@ std::span<const Opener> openers() {
       {"trade:chat", openTradeChat},
       {"jobs", [] { openJobs(false); }},
       {"jobs:daily", [] { openJobs(true); }},
+      {"jobs:side", openSideJob},
       // ---- the settings window and its children ----
       {"settings", [] { settings::create({.onRemoveCallback = stepHudBack()}); }},
       {"secure", [] { secure_account::init({.whenDone = stepHudBack()}); }},

@@ -1,10 +1,12 @@
 // The jobs screen on the real client against the test servers: the tablet's
 // JOBS app lists the fixture's jobs and gives the tablet back on Escape, a
 // done daily job's reward is collected into the balance with the grant
-// popup, and a suspended daily job goes once the server has answered.
+// popup, a suspended daily job goes once the server has answered, and the
+// server's job pushes reach the records and the open daily-jobs tab.
 #include <gtest/gtest.h>
 
 #include "data/item_records.h"
+#include "menu/quests/quest_records.h"
 #include "menu/quests/quests.h"
 #include "menu/vezuzera/vezuzera.h"
 #include "module/grantPopup.h"
@@ -103,4 +105,27 @@ TEST_F(JobsInWorld, ASuspendedDailyJobGoesOnceTheServerHasAnswered) {
   EXPECT_EQ(game().received("removeDailyJob")[0]["job_id"], FixtureJobs::firstDaily);
   EXPECT_EQ(row(1).dailyJobId, FixtureJobs::herbDaily);
   EXPECT_EQ(screen.questList->counter->text, "2/3");
+}
+
+TEST_F(JobsInWorld, TheServersJobPushesReachTheRecordsAndTheOpenDailyTab) {
+  quests& screen = openJobs();
+  screen.questList->showTab("dailyJobs");
+  support::World& world = h.servers().world();
+  // A step on the herb job changes its record, not the tab on show.
+  ASSERT_TRUE(support::pushJobProgress(game(), world, FixtureJobs::herbDaily));
+  ASSERT_TRUE(h.runUntil(
+      [] {
+        const Json* herbs = quest_records::dailyJob(FixtureJobs::herbDaily);
+        return herbs != nullptr && json::getInt(*herbs, "progress") == 3;
+      },
+      60));
+  EXPECT_NE(row(2).progress->text.find(">2/5<"), std::string::npos);
+  // The next daily jobs: the done one gives way to the new one, the tab redraws.
+  const double next = data().nextDailyJobTime + 86400;
+  support::pushNextDailyJobs(game(), world, next);
+  ASSERT_TRUE(h.runUntil([next] { return data().nextDailyJobTime == next; }, 60));
+  ASSERT_EQ(data().dailyJobs.size(), 3u);
+  EXPECT_NE(row(2).progress->text.find(">3/5<"), std::string::npos);
+  EXPECT_EQ(row(3).dailyJobId, FixtureJobs::nextDaily);
+  EXPECT_EQ(row(3).title->text, "Catch two evos");
 }

@@ -1,6 +1,7 @@
 // The fixture's jobs and the game server's daily-job answers.
 #include "support/jobs_fixture.h"
 
+#include "support/island_fixture.h"
 #include "support/world.h"
 
 namespace support {
@@ -43,10 +44,13 @@ void addJobCatalogs(World& world) {
       {{"itemId", 16}, {"quantity", 50}},          {{"itemId", J::berry}, {"quantity", 2}},
       {{"itemId", J::maleShirt}, {"quantity", 1}}, {{"itemId", J::femaleShirt}, {"quantity", 1}},
       {{"itemId", J::hat}, {"quantity", 1}},       {{"itemId", J::inert}, {"quantity", 1}}};
-  side["map_pin_id"] = 1;
+  // The pins stand on parts of the island's town and route.
+  side["map_pin_id"] = FixtureIsland::townPin;
   steps[std::to_string(J::sideState)] = side;
   steps[std::to_string(J::doneState)] = step("Cross the bridge", "The bridge holds.");
-  steps[std::to_string(J::mainState)] = step("Find the mayor", "The mayor waits in the town hall.");
+  Json main = step("Find the mayor", "The mayor waits in the town hall.");
+  main["map_pin_id"] = FixtureIsland::routePin;
+  steps[std::to_string(J::mainState)] = main;
   steps[std::to_string(J::hiddenState)] = step("Hidden", "Nobody sees this step.");
 }
 
@@ -85,7 +89,8 @@ Json dailyCatalog() {
       {std::to_string(J::firstDaily), daily("Win three duels", 1, 3, {{{"itemId", 16}, {"quantity", 100}}})},
       {std::to_string(J::herbDaily), daily("Herbal stock", 2, 5, {{{"itemId", J::berry}, {"quantity", 3}}})},
       {std::to_string(J::doneDaily),
-       daily("Shell hunt", 3, 4, {{{"itemId", 17}, {"quantity", J::roduvReward}}})}};
+       daily("Shell hunt", 3, 4, {{{"itemId", 17}, {"quantity", J::roduvReward}}})},
+      {std::to_string(J::nextDaily), daily("Catch two evos", 4, 2, {{{"itemId", 16}, {"quantity", 60}}})}};
   catalog[std::to_string(J::herbDaily)]["collect_data"] = {{{"itemId", J::herb}, {"quantity", 2}}};
   return catalog;
 }
@@ -118,6 +123,11 @@ double pay(Json& inventory, const Json& itemId, double quantity) {
   inventory.push_back(
       {{"item_id", itemId}, {"inventory_id", 1200 + inventory.size()}, {"quantity", quantity}});
   return quantity;
+}
+
+Json dailyCatalogEntry(World& world, const Json& jobId) {
+  const Json catalog = json::getObject(world.extras(), "catalogDailyJobs");
+  return json::getObject(catalog, json::asString(jobId).value_or(""));
 }
 
 }  // namespace
@@ -159,9 +169,7 @@ void installJobsServer(LinkServer& game, World& world, Json& inventory) {
     const Json jobId = message.value("job_id", Json());
     const Json* job = dailyJobOf(player, jobId);
     if (job == nullptr || !json::getBool(*job, "done")) return;
-    const Json catalog = json::getObject(world.extras(), "catalogDailyJobs");
-    const Json entry = json::getObject(catalog, json::asString(jobId).value_or(""));
-    const Json rewards = json::getArray(entry, "rewards");
+    const Json rewards = json::getArray(dailyCatalogEntry(world, jobId), "rewards");
     if (rewards.empty()) return;
     const Json itemId = rewards[0].value("itemId", Json());
     const double quantity = json::getNumber(rewards[0], "quantity");
@@ -172,6 +180,43 @@ void installJobsServer(LinkServer& game, World& world, Json& inventory) {
                {"newAmount", pay(inventory, itemId, quantity)},
                {"job_id", jobId}});
   });
+}
+
+void pushNextDailyJobs(LinkServer& game, World& world, double nextDailyJobTime) {
+  Json& player = world.player();
+  const Json held = json::getArray(player, "dailyJobs");
+  Json next = Json::array();
+  for (const Json* job : json::listed(held))
+    if (!json::getBool(*job, "done")) next.push_back(*job);
+  const auto most = static_cast<size_t>(json::getInt(world.extras(), "maxDailyJobsAmount", 3));
+  const Json catalog = json::getObject(world.extras(), "catalogDailyJobs");
+  for (const auto& entry : catalog.items()) {
+    const Json jobId = json::asInteger(Json(entry.key())).value_or(0);
+    if (next.size() < most && dailyJobOf(player, jobId) == nullptr)
+      next.push_back({{"job_id", jobId}, {"progress", 0}, {"done", false}});
+  }
+  player["dailyJobs"] = next;
+  player["nextDailyJobTime"] = nextDailyJobTime;
+  game.pushAll({{"action", "refreshDailyJobs"}, {"dailyJobs", next}});
+  game.pushAll({{"action", "updateNextDailyJobTime"}, {"nextDailyJobTime", nextDailyJobTime}});
+}
+
+bool pushJobProgress(LinkServer& game, World& world, const Json& jobId) {
+  Json* job = dailyJobOf(world.player(), jobId);
+  if (job == nullptr) return false;
+  const long long progress = json::getInt(*job, "progress") + 1;
+  const bool done = progress >= json::getInt(dailyCatalogEntry(world, jobId), "max_needed");
+  (*job)["progress"] = progress;
+  (*job)["done"] = done;
+  game.pushAll({{"action", "updateJobProgress"}, {"jobId", jobId}, {"progress", progress}, {"done", done}});
+  return true;
+}
+
+Json openDailyJob(const World& world) {
+  const Json held = json::getArray(world.player(), "dailyJobs");
+  for (const Json* job : json::listed(held))
+    if (!json::getBool(*job, "done")) return job->value("job_id", Json());
+  return Json();
 }
 
 }  // namespace support

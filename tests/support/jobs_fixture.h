@@ -13,8 +13,9 @@ struct FixtureJobs {
   // main finished, main open, hidden open.
   static constexpr long long sideQuest = 550, mainDone = 551, mainQuest = 552, hiddenQuest = 553;
   static constexpr long long sideState = 5501, doneState = 5502, mainState = 5503, hiddenState = 5504;
-  // Daily jobs: 55 at 1 of 3, 56 at 2 of 5 asking for herbs, 57 done.
-  static constexpr long long firstDaily = 55, herbDaily = 56, doneDaily = 57;
+  // Daily jobs: 55 at 1 of 3, 56 at 2 of 5 asking for herbs, 57 done; the
+  // catalog's 58 comes with the next daily jobs.
+  static constexpr long long firstDaily = 55, herbDaily = 56, doneDaily = 57, nextDaily = 58;
   // The side step asks for 3 herbs (the player holds 5) and uses up 4 ore
   // (the player holds 1); it rewards 50 D-Aroz, 2 berries, a shirt of each
   // gender, a unisex hat and the inert item 323.
@@ -32,5 +33,16 @@ World& withJobs(World& world, double nextDailyJobTime = 0);
 // drops it; "claimDailyJobReward" pays a done one's first reward into the
 // inventory and drops it.
 void installJobsServer(LinkServer& game, World& world, Json& inventory);
+
+// The game server's job pushes to every open link. The next daily jobs:
+// the done ones give way to catalog jobs the player did not hold, up to the
+// most it can hold ("refreshDailyJobs"), and the ones after come at that
+// time ("updateNextDailyJobTime").
+void pushNextDailyJobs(LinkServer& game, World& world, double nextDailyJobTime);
+// One step more on a daily job the player holds ("updateJobProgress"), done
+// at its catalog's need; false for a job it does not hold.
+bool pushJobProgress(LinkServer& game, World& world, const Json& jobId);
+// The first daily job the player holds that is not done; null when none.
+Json openDailyJob(const World& world);
 
 }  // namespace support

@@ -13,6 +13,7 @@
 #include "app/settings.h"
 #include "platform/crypto.h"
 #include "support/contacts_server.h"
+#include "support/island_fixture.h"
 #include "support/jobs_fixture.h"
 #include "support/league_server.h"
 #include "support/partner.h"
@@ -53,7 +54,16 @@ struct Arguments {
   bool top100Self = false;                    // the player stands in the all-time top 100
   bool reportFails = false;
   bool settingsRecord = false;
+  std::optional<support::IslandStart> island;  // the player starts on the island's town or in its house
+  long long dailyReset = 3725;                 // seconds to the next daily jobs
+  std::optional<long long> jobProgress;        // seconds between steps of the open daily jobs
 };
+
+std::optional<support::IslandStart> islandStart(const std::string& text) {
+  if (text == "town") return support::IslandStart::town;
+  if (text == "house") return support::IslandStart::house;
+  return std::nullopt;
+}
 
 std::optional<support::WeeklyList> weeklyList(const std::string& text) {
   if (text == "eleven") return support::WeeklyList::eleven;
@@ -88,7 +98,8 @@ constexpr const char* usage =
     "                          [--six-attacks] [--tablet-balances] [--all-notifications]\n"
     "                          [--item-uses] [--trade-filled] [--no-contacts] [--jobs]\n"
     "                          [--league eleven|four|two|none|finished] [--top100-self] [--report-fails]\n"
-    "                          [--settings-record]\n"
+    "                          [--settings-record] [--island town|house] [--daily-reset S]\n"
+    "                          [--job-progress S]\n"
     "  --port-base P     gateway P, game server P+1, asset servers P+2 (live) and P+3\n"
     "                    (development), file server P+4, probe listener P+5;\n"
     "                    without it the client's own default ports and free ones\n"
@@ -113,6 +124,13 @@ constexpr const char* usage =
     "  --no-contacts     the player has neither contacts nor contact requests\n"
     "  --jobs            the player has open, finished and hidden jobs and three daily\n"
     "                    jobs (one done), the next ones an hour and two minutes away\n"
+    "                    (handed out when they come: the done ones give way)\n"
+    "  --daily-reset S   with --jobs: the next daily jobs come S seconds after the start\n"
+    "  --job-progress S  with --jobs: every S seconds the first open daily job gets one\n"
+    "                    step further, until it is done\n"
+    "  --island WHERE    the player starts on tile (10, 20) of the island's town (map\n"
+    "                    172, town) or inside the house of route 157 east of it (house);\n"
+    "                    with --jobs, the open jobs' pins stand on both maps\n"
     "Alice, the trade partner, follows the player's READY, accept and chat lines.\n"
     "  --league LIST     the weekly league: eleven players with the player 4th (default),\n"
     "                    four (4th), two (2nd), none (\"NO RANKING\"), or a finished week\n"
@@ -171,6 +189,16 @@ std::optional<Arguments> parse(const std::vector<std::string>& args) {
       parsed.reportFails = true;
     } else if (arg == "--settings-record") {
       parsed.settingsRecord = true;
+    } else if (arg == "--island" && hasValue) {
+      parsed.island = islandStart(args[++i]);
+      if (!parsed.island) return std::nullopt;
+    } else if (arg == "--daily-reset" && hasValue) {
+      const auto seconds = number(args[++i]);
+      if (!seconds) return std::nullopt;
+      parsed.dailyReset = *seconds;
+    } else if (arg == "--job-progress" && hasValue) {
+      parsed.jobProgress = number(args[++i]);
+      if (!parsed.jobProgress || *parsed.jobProgress < 1) return std::nullopt;
     } else if (arg == "--drop-every" && hasValue) {
       parsed.dropEvery = number(args[++i]);
       if (!parsed.dropEvery || *parsed.dropEvery < 1) return std::nullopt;
@@ -202,6 +230,35 @@ class Dropper {
   std::chrono::steady_clock::time_point next = std::chrono::steady_clock::now() + interval;
 };
 
+// The daily jobs' pushes of a --jobs server: the next daily jobs when the
+// server clock reaches their time, and steps of the open ones at an interval.
+class JobPushes {
+ public:
+  JobPushes(bool on, std::optional<long long> progressSeconds)
+      : on(on), interval(std::chrono::seconds(progressSeconds.value_or(0))) {}
+  void poll(support::TestServers& servers) {
+    if (!on) return;
+    support::World& world = servers.world();
+    const double now = json::getNumber(servers.currentTime(), "timestamp");
+    const double due = json::getNumber(world.player(), "nextDailyJobTime");
+    if (now >= due) {
+      support::pushNextDailyJobs(servers.game(), world, due + oneDay);
+      say("handed out the next daily jobs");
+    }
+    if (interval.count() == 0 || std::chrono::steady_clock::now() < next) return;
+    next += interval;
+    const Json job = support::openDailyJob(world);
+    if (support::pushJobProgress(servers.game(), world, job))
+      say("daily job " + job.dump() + " one step further");
+  }
+
+ private:
+  static constexpr double oneDay = 86400;
+  bool on;
+  std::chrono::steady_clock::duration interval;
+  std::chrono::steady_clock::time_point next = std::chrono::steady_clock::now() + interval;
+};
+
 std::string address(const std::string& name, int port) {
   return name + ": 127.0.0.1:" + std::to_string(port);
 }
@@ -225,6 +282,7 @@ int main(int argc, char** argv) {
   if (arguments->allNotifications) support::withAllNotifications(world);
   if (arguments->itemUses) world.withItemUses();
   if (arguments->jobs) support::withJobs(world);
+  if (arguments->island) support::withIsland(world, *arguments->island);
   if (arguments->settingsRecord) support::withSettingsRecord(world);
   auto servers = support::TestServers::start(
       {.ports = arguments->portBase ? support::ServerPorts::fromBase(*arguments->portBase)
@@ -240,7 +298,7 @@ int main(int argc, char** argv) {
     servers->followWallTime();
   if (arguments->jobs)
     servers->world().player()["nextDailyJobTime"] =
-        json::getNumber(servers->currentTime(), "timestamp") + 3725;
+        json::getNumber(servers->currentTime(), "timestamp") + static_cast<double>(arguments->dailyReset);
   support::partnerOf(servers->game()).fillBothOnStart(arguments->tradeFilled);
   // A person trading with Alice finds her following every step.
   support::partnerOf(servers->game()).mirrorPlayer(true);
@@ -275,9 +333,11 @@ int main(int argc, char** argv) {
   const auto deadline =
       std::chrono::steady_clock::now() + std::chrono::seconds(arguments->seconds.value_or(0));
   Dropper dropper(arguments->dropEvery);
+  JobPushes jobPushes(arguments->jobs, arguments->jobProgress);
   while (stopRequested == 0 && (!arguments->seconds || std::chrono::steady_clock::now() < deadline)) {
     servers->poll();
     dropper.poll(servers->game());
+    jobPushes.poll(*servers);
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   say("stopped");
