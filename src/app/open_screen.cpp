@@ -503,7 +503,8 @@ void openReport(const std::string& state) {
   if (state == "final") popup->transform(2);
 }
 
-// The world map as the tablet's MAP app opens it, or showing another player met on route 157.
+// The world map as the tablet's MAP app opens it, or showing another player
+// met on route 157, near enough to the island's town to show both markers.
 void openMap(bool other) {
   MapOptions options{.onRemoveCallback = stepHudBack()};
   if (other)
@@ -512,8 +513,8 @@ void openMap(bool other) {
                .userId = "45",
                .userCustomization = json::getObject(data().playerData, "customization"),
                .userMapId = 157,
-               .userX = 60,
-               .userY = 70};
+               .userX = 30,
+               .userY = 40};
   map::init(std::move(options));
 }
 

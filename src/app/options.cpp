@@ -68,7 +68,8 @@ const char* usageText() {
          "                           surf-rank:other, map, map:other,\n"
          "                           preview:<attack id>, duel, trade:final, trade:gift,\n"
          "                           trade:received, trade:empty, trade:progress, trade:done,\n"
-         "                           trade:chat, jobs, jobs:daily, league, league:top, report,\n"
+         "                           trade:chat, jobs, jobs:daily, jobs:side,\n"
+         "                           league, league:top, report,\n"
          "                           report:entry, report:final, report:sent, settings, secure,\n"
          "                           redeem, monitors, credits\n"
          "  --help                   show this text\n";

@@ -30,6 +30,9 @@ constexpr double buttonStep = 24;
 constexpr double pinNameGap = 2;
 constexpr double desaturation = 0.4;
 constexpr double reorderDelayMs = 700;
+// The avatar stands this much lower in its marker, so that its head, not its
+// chest, fills the circle; the mask stays on the marker.
+constexpr double avatarDrop = 7;
 
 // The bounce: pixels up (negative: down) and the time of each step.
 struct Hop {
@@ -236,8 +239,9 @@ platform::Group* map::addMarker(const map_places::Place& place, const Json& look
   own->y = at.y;
   platform::newImage(own, "menu/map/user_pin.png");
   platform::Group* avatarGroup = platform::newGroup(own);
+  avatarGroup->y = avatarDrop;
   avatar::createSpriteLayers(*marker, look, *avatarGroup);
-  avatarGroup->mask = platform::Mask{.path = "menu/map/user_pin_mask.png"};
+  avatarGroup->mask = platform::Mask{.path = "menu/map/user_pin_mask.png", .y = -avatarDrop};
   marker->group = own;
   markers.push_back(std::move(marker));
   return own;

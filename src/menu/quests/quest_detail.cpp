@@ -352,7 +352,9 @@ void quest_detail::showRewards(const std::vector<QuestReward>& rewards) {
   for (size_t i = 0; i < rewards.size(); ++i) {
     const QuestReward& reward = rewards[i];
     const double x = width / 2 + (static_cast<double>(i) - (n - 1) / 2) * step;
-    const double y = (onButton ? claimIconMiddle : rewardMiddle) + (reward.hat ? hatDrop : 0);
+    // Only a hat's icon drops; its quantity keeps the row, inside the panel.
+    const double row = onButton ? claimIconMiddle : rewardMiddle;
+    const double y = row + (reward.hat ? hatDrop : 0);
     RewardSlot slot;
     platform::DisplayObject* image = rewardIcon(*area, reward);
     image->x = x;
@@ -363,9 +365,9 @@ void quest_detail::showRewards(const std::vector<QuestReward>& rewards) {
     slot.quantity =
         pixel_font_box::newTextBox("font_5normal_outlined", quantityText(reward), {.layer = area});
     if (onButton)
-      slot.quantity->setPosition(x + quantityBeside, y, 0, 0.5);
+      slot.quantity->setPosition(x + quantityBeside, row, 0, 0.5);
     else
-      slot.quantity->setPosition(x, y + quantityBelow, 0.5, 0);
+      slot.quantity->setPosition(x, row + quantityBelow, 0.5, 0);
     slot.quantity->drawText();
     rewardSlots.push_back(std::move(slot));
   }

@@ -109,6 +109,7 @@ TEST_F(JobDetail, RewardsStand20ApartWithTheHatLowerAndItem323Inert) {
   EXPECT_EQ(slots[0].icon->x, 40);
   EXPECT_EQ(slots[2].icon->x, 80);
   EXPECT_EQ(slots[1].icon->y - slots[2].icon->y, quest_detail::hatDrop);
+  EXPECT_EQ(slots[1].quantity->getGroup()->y, slots[2].quantity->getGroup()->y);
   tapOn(*slots[2].icon.get());
   EXPECT_EQ(shownInfo(), nullptr);
   tapOn(*slots[0].icon.get());
