@@ -174,3 +174,19 @@ TEST_F(WorldMapInTheHouse, TheMarkerStandsAtTheMiddleOfTheHouseDoor) {
   EXPECT_EQ(shown.markers[0]->place.map, FixtureIsland::route);
   EXPECT_EQ(shown.markers[0]->place.island, (Point{313, 73}));
 }
+
+TEST_F(WorldMapInTheHouse, OutOfTheDoorTheMarkerStandsOnThePlayersRouteTile) {
+  // Down from (5, 5) onto the way out in the bottom row.
+  platform::runtime().input().key({.phase = KeyPhase::Down, .keyName = "down"});
+  ASSERT_TRUE(h.runUntil([] { return actor_registry::player()->mapId == FixtureIsland::route; }, 1200));
+  platform::runtime().input().key({.phase = KeyPhase::Up, .keyName = "down"});
+  ASSERT_TRUE(
+      h.runUntil([] { return !actor_registry::player()->stop && !actor_registry::player()->isMoving; }, 600));
+  const actor& player = *actor_registry::player();
+  EXPECT_GE(player.x, FixtureIsland::doorX1);
+  EXPECT_LE(player.x, FixtureIsland::doorX2);
+  map& shown = openMap();
+  ASSERT_EQ(shown.markers.size(), 1u);
+  EXPECT_EQ(shown.markers[0]->place.island,
+            map_places::tilePlace(FixtureIsland::route, player.x, player.y)->island);
+}
