@@ -3,8 +3,12 @@
 // closes map and tablet, sends the request and the reply takes the player
 // to the checkpoint. On the island's town the marker stands on the player's
 // tile and the jobs' pins on their map parts, a tap bounces a map's pin, and
-// inside the route's house the marker stands at the middle of its door.
+// inside the route's house the marker stands at the middle of its door, and
+// on the route's tile once the player has walked out of it.
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <stdexcept>
 
 #include "menu/map/map.h"
 #include "menu/vezuzera/vezuzera.h"
