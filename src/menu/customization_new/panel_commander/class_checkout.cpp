@@ -3,12 +3,12 @@
 #include "menu/customization_new/panel_commander/class_checkout.h"
 
 #include <algorithm>
-#include <array>
 
 #include "data/avatar_records.h"
 #include "data/data.h"
 #include "data/item_records.h"
 #include "menu/customization_new/customization_texts.h"
+#include "menu/inventory/shop_parts.h"
 #include "menu/inventory/purchase_channel.h"
 #include "module/gui/widget.h"
 #include "module/hooks.h"
@@ -27,18 +27,10 @@ namespace {
 
 using pixel_font_box::Align;
 
-constexpr double buttonWidth = 80;
 constexpr double buttonHeight = 22;
 constexpr double priceBoxWidth = 40;
 constexpr double iconSide = 7;
 constexpr double stepSide = 12;
-constexpr double infoSide = 8;
-constexpr double progressSide = 14;
-constexpr std::array<long long, 3> currencies{item_records::dAroz, item_records::roduv, item_records::dIvuz};
-
-std::string inColour(std::string_view colour, const std::string& text) {
-  return "<span color={" + std::string(colour) + "}>" + text + "</span>";
-}
 
 Json& playerRecord() {
   Json& record = data().playerData["customization"];
@@ -146,12 +138,7 @@ void class_checkout::build(platform::Group& parent) {
   open = true;
   platform::Group* own = platform::newGroup(&parent);
   group = own;
-  // The checkout swallows every touch that lands on it.
-  platform::Rect* cover = platform::newRect(own, 0, 0, width, fullHeight());
-  cover->anchorX = cover->anchorY = 0;
-  cover->isVisible = false;
-  cover->isHitTestable = true;
-  cover->addTouchListener([](const platform::TouchEvent&) { return true; });
+  shop_parts::coverTouches(*own, width, fullHeight());
   if (mode == "store_buy") makePrice();
   if (trade) makeQuantity();
   makeButton();
@@ -162,27 +149,10 @@ void class_checkout::makeButton() {
   label = std::string(mode == "store_buy" ? words.buy : words.select);
   const std::string language = data().playerLanguage();
   const double middle = fullHeight() - buttonArea / 2;  // the bottom margin kept
-  checkoutButton = class_button::create({.width = buttonWidth,
-                                         .height = buttonHeight,
-                                         .xPosition = width / 2,
-                                         .yPosition = middle,
-                                         .anchorX = 0.5,
-                                         .anchorY = 0.5,
-                                         .imageBackPath = "assets/images/gui/button/green_80x22",
-                                         .pushable = true,
-                                         .titleText = label,
-                                         .titleFont = "font_8black",
-                                         .titleAdjustY = language == "DE" || language == "FR" ? 1.0 : 0.0,
-                                         .onTouch = [this](const platform::TouchEvent&) { press(); }},
-                                        group.get());
-  if (mode != "store_buy") return;
-  const auto sheet = platform::ImageSheet::grid("assets/images/gui/animation/in_progress.png", progressSide,
-                                                progressSide, 4, progressSide * 4);
-  inProgress =
-      platform::newSprite(group.get(), sheet, {{.name = "run", .start = 1, .count = 4, .time = 300}});
-  inProgress->x = width / 2;
-  inProgress->y = middle;
-  inProgress->isVisible = false;
+  ButtonOptions button = shop_parts::actionButton(width / 2, middle, label, [this] { press(); });
+  button.titleAdjustY = language == "DE" || language == "FR" ? 1.0 : 0.0;
+  checkoutButton = class_button::create(std::move(button), group.get());
+  if (mode == "store_buy") inProgress = shop_parts::newSpinner(*group, width / 2, middle);
 }
 
 void class_checkout::makePrice() {
@@ -194,13 +164,7 @@ void class_checkout::makePrice() {
                                 .sheetImageName = "whiteBoxSheet"},
                                group.get());
   platform::Group* box = priceBox->group.get();
-  const char* names[] = {"currency_1", "currency_2", "currency_3"};
-  for (size_t i = 0; i < currencies.size(); ++i) {
-    currencyIcons[i] = platform::newImageRect(box, std::string("assets/images/money/") + names[i] + ".png",
-                                              iconSide, iconSide);
-    currencyIcons[i]->x = priceBoxWidth - 2 - iconSide / 2;
-    currencyIcons[i]->y = priceBoxHeight / 2;
-  }
+  currencyIcons = shop_parts::newCurrencyIcons(*box, priceBoxWidth - 2, priceBoxHeight / 2);
   priceText = pixel_font_box::newTextBox("font_5normal", "", {.textAlign = Align::Right, .layer = box});
 }
 
@@ -218,37 +182,16 @@ void class_checkout::makeQuantity() {
   plusButton = makeStepButton(Step::More, width / 2 - stepSide / 2);
   countText = boxText(width / 4);
   messageText = boxText(width / 2);
-  tradeableText = pixel_font_box::newTextBox(
-      "font_5normal", "",
-      {.width = width / 2 - 4, .textAlign = Align::Center, .displayedLinesNum = 2, .layer = group.get()});
-  infoButton = class_button::create(
-      {.width = infoSide,
-       .height = infoSide,
-       .xPosition = width,
-       .anchorX = 1,
-       .imageBackPath = "assets/images/gui/button/info_8x8",
-       .onTouch =
-           [this](const platform::TouchEvent&) {
-             hooks::openTradeInfoPopup({.untradeableData = untradeableData, .itemId = itemId});
-           }},
-      group.get());
+  tradeableText = shop_parts::tradeableBox(*group, width);
+  infoButton = shop_parts::tradeInfoButton(*group, width, [this] {
+    hooks::openTradeInfoPopup({.untradeableData = untradeableData, .itemId = itemId});
+  });
 }
 
 std::unique_ptr<class_button> class_checkout::makeStepButton(Step which, double x) {
-  return class_button::create({.width = stepSide,
-                               .height = stepSide,
-                               .xPosition = x,
-                               .yPosition = quantityBoxHeight / 2,
-                               .anchorY = 0.5,
-                               .imageBackPath = "assets/images/gui/button/green_12x12",
-                               .pushable = true,
-                               .imageIconPath = which == Step::Less ? "assets/images/button/icons/minus_s"
-                                                                    : "assets/images/button/icons/plus_s",
-                               .iconWidth = 5,
-                               .iconHeight = 5,
-                               .onBegan = [this, which](const platform::TouchEvent&) { pressStep(which); },
-                               .onCancel = [this](const platform::TouchEvent&) { releaseStep(); }},
-                              group.get());
+  return shop_parts::stepButton(
+      *group, which, x, quantityBoxHeight / 2, [this](Step pressed) { pressStep(pressed); },
+      [this] { releaseStep(); });
 }
 
 // ---- showing an item ----
@@ -272,12 +215,11 @@ void class_checkout::setLabel(const std::string& text, bool grey) {
 
 void class_checkout::showShop() {
   const auto price = item_records::shopPrice(shopData, itemId).value_or(item_records::ShopPrice{});
-  for (size_t i = 0; i < currencies.size(); ++i)
-    currencyIcons[i]->isVisible = currencies[i] == price.currency;
+  shop_parts::showCurrency(currencyIcons, price.currency);
   const long long total = price.price * quantity;
   const bool affordable = total <= item_records::balance(price.currency);
   const std::string amount = tools::addCommas(static_cast<double>(total));
-  priceText->setText(affordable ? inBlack(amount) : inColour("1,0.2,0.2", amount));
+  priceText->setText(affordable ? inBlack(amount) : inRed(amount));
   priceText->setPosition(priceBoxWidth - iconSide - 4, priceBoxHeight / 2, 1, 0.5);
   priceText->drawText();
   const auto left = item_records::remaining(shopData, itemId);
@@ -315,10 +257,9 @@ void class_checkout::showWardrobe() {
 // ---- quantity ----
 
 bool class_checkout::step(Step which) {
-  if (which == Step::Less ? quantity <= 1 : quantity >= tradeState.limit) return false;
-  quantity += which == Step::Less ? -1 : 1;
+  if (!shop_parts::stepQuantity(quantity, which, tradeState.limit)) return false;
   setView(Json(), true);
-  return which == Step::Less ? quantity > 1 : quantity < tradeState.limit;
+  return shop_parts::canStep(quantity, which, tradeState.limit);
 }
 
 void class_checkout::pressStep(Step which) {
@@ -382,31 +323,27 @@ void class_checkout::purchaseItem() {
     return sound_service::playSound("tap");
   blocker = class_touch_blocker::create({});
   checkoutButton->displayText(false);
-  inProgress->isVisible = true;
-  inProgress->play();
+  shop_parts::spin(inProgress, true);
   const platform::Handle<class_checkout> self(this);
-  const Json bought = itemId;
-  const long long units = quantity;
-  const Json shop = shopData;
-  const Json shopKey = shopId;
-  purchase_channel::send({{"item_id", bought}, {"quantity", units}, {"shop_id", shopKey}},
-                         [self, bought, units, price, shop, shopKey](const Json& reply) {
+  auto bought =
+      std::make_shared<shop_parts::Purchase>(shop_parts::Purchase{.itemId = itemId,
+                                                                          .units = quantity,
+                                                                          .price = price.price,
+                                                                          .currency = price.currency,
+                                                                          .shopData = shopData,
+                                                                          .shopId = shopId});
+  purchase_channel::send({{"item_id", itemId}, {"quantity", quantity}, {"shop_id", shopId}},
+                         [self, bought](const Json& reply) {
                            const bool done = purchase_channel::succeeded(reply);
                            if (!done) platform::console::print("purchaseItem refused: " + json::dump(reply));
-                           if (done) {
-                             item_records::add(bought, units);
-                             item_records::pay(price.currency, price.price, units);
-                             if (item_records::limit(shop, bought))
-                               item_records::addBought(shop, shopKey, bought, units);
-                           }
+                           if (done) shop_parts::applyPurchase(*bought);
                            if (class_checkout* shown = self.get()) shown->afterPurchase(done);
                          });
 }
 
 void class_checkout::afterPurchase(bool bought) {
   checkoutButton->displayText(true);
-  inProgress->isVisible = false;
-  inProgress->pause();
+  shop_parts::spin(inProgress, false);
   blocker.reset();
   if (!bought) return;
   sound_service::playSound("buySuccess");
@@ -433,7 +370,7 @@ void class_checkout::remove() {
   infoButton.reset();
   quantityBox.reset();
   checkoutButton.reset();
-  currencyIcons[0] = currencyIcons[1] = currencyIcons[2] = nullptr;
+  currencyIcons.fill(nullptr);
   inProgress = nullptr;
   if (platform::Group* own = group.get()) own->removeSelf();
   group = nullptr;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "menu/customization_new/wardrobe_links.h"
+#include "menu/inventory/shop_parts.h"
 #include "module/gui/class_box.h"
 #include "module/gui/class_button.h"
 #include "module/gui/class_touch_blocker.h"
@@ -66,7 +67,7 @@ class class_checkout : public CheckoutOptions {
   void purchaseItem();
   // Carries out what the button's label says (wardrobe and trade selection).
   void useItem();
-  enum class Step { Less, More };
+  using Step = shop_parts::Step;
   void pressStep(Step step);
   void releaseStep();
   void setVisibility(double alpha, bool hitTestable = false);
@@ -82,7 +83,7 @@ class class_checkout : public CheckoutOptions {
   platform::Handle<platform::Group> group;
   std::unique_ptr<class_button> checkoutButton;
   std::unique_ptr<class_box> priceBox;
-  platform::Image* currencyIcons[3] = {nullptr, nullptr, nullptr};  // D-Aroz, Roduv, D-Ivuz
+  shop_parts::CurrencyIcons currencyIcons{};
   std::unique_ptr<pixel_font_box::TextBox> priceText;
   platform::Sprite* inProgress = nullptr;
   std::unique_ptr<class_box> quantityBox;

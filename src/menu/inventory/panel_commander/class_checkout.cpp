@@ -6,6 +6,7 @@
 
 #include "data/data.h"
 #include "data/item_records.h"
+#include "menu/inventory/shop_parts.h"
 #include "menu/inventory/panel_listing/panel_listing.h"
 #include "menu/inventory/purchase_channel.h"
 #include "module/gui/widget.h"
@@ -24,15 +25,10 @@ namespace {
 using pixel_font_box::Align;
 
 constexpr double stepSide = 12;
-constexpr double buttonWidth = 80;
-constexpr double buttonHeight = 22;
 constexpr double titleSpacing = 1;  // the button's own letter spacing
 constexpr double iconSide = 7;
 constexpr double iconRight = 9;     // from the strip's right end
 constexpr double barIconLeft = 12;  // from the strip's middle, in a bar
-constexpr double infoSide = 8;
-constexpr double progressSide = 14;
-constexpr std::array<long long, 3> currencies{item_records::dAroz, item_records::roduv, item_records::dIvuz};
 
 struct CheckoutTexts {
   std::string_view language, buy, sell, select, use, soldOut, inTrade, notTradeable, tradeable, dailyLimit,
@@ -81,10 +77,6 @@ const CheckoutTexts& words() {
   return language_table::pick(texts, data().playerLanguage());
 }
 
-std::string inColour(std::string_view colour, const std::string& text) {
-  return "<span color={" + std::string(colour) + "}>" + text + "</span>";
-}
-
 // The sale handler stays on the link after the bag closes, so a late reply
 // still changes the records.
 HandlerToken& saleHandler() {
@@ -100,27 +92,6 @@ const Json& customOf(const Json& entry) {
 
 bool isEgg(const Json& entry) {
   return json::getString(entry, "category") == "egg";
-}
-
-// What a purchase changes in the records, whether or not its bag is still open.
-struct Purchase {
-  Json itemId;
-  long long units = 0;
-  long long price = 0;
-  long long currency = item_records::dAroz;
-  Json shopData;
-  Json shopId;
-  bool bundle = false;
-  bool madeRecord = false;  // the record the client made lacks the server's inventory_id
-};
-
-void applyPurchase(Purchase& bought) {
-  bought.madeRecord = item_records::owned(bought.itemId) == nullptr;
-  // A bundle's contents are the server's to file; its own id is no item of the bag.
-  if (!bought.bundle) item_records::add(bought.itemId, bought.units);
-  item_records::pay(bought.currency, bought.price, bought.units);
-  if (item_records::limit(bought.shopData, bought.itemId))
-    item_records::addBought(bought.shopData, bought.shopId, bought.itemId, bought.units);
 }
 
 // An egg's own record (the list's copy may be older); any other item's owned record.
@@ -169,12 +140,7 @@ void class_checkout::build(platform::Group& parent) {
   group = own;
   own->x = xPosition;
   own->y = yPosition;
-  // The checkout swallows every touch that lands on it.
-  platform::Rect* cover = platform::newRect(own, 0, 0, width, fullHeight());
-  cover->anchorX = cover->anchorY = 0;
-  cover->isVisible = false;
-  cover->isHitTestable = true;
-  cover->addTouchListener([](const platform::TouchEvent&) { return true; });
+  shop_parts::coverTouches(*own, width, fullHeight());
   if (hasStrip()) makeStrip();
   makeButton();
 }
@@ -193,54 +159,25 @@ void class_checkout::makeStrip() {
 }
 
 std::unique_ptr<class_button> class_checkout::makeStepButton(Step which, double x) {
-  return class_button::create({.width = stepSide,
-                               .height = stepSide,
-                               .xPosition = x,
-                               .yPosition = stripHeight / 2,
-                               .anchorY = 0.5,
-                               .imageBackPath = "assets/images/gui/button/green_12x12",
-                               .pushable = true,
-                               .imageIconPath = which == Step::Less ? "assets/images/button/icons/minus_s"
-                                                                    : "assets/images/button/icons/plus_s",
-                               .iconWidth = 5,
-                               .iconHeight = 5,
-                               .onBegan = [this, which](const platform::TouchEvent&) { pressStep(which); },
-                               .onCancel = [this](const platform::TouchEvent&) { releaseStep(); }},
-                              group.get());
+  return shop_parts::stepButton(
+      *group, which, x, stripHeight / 2, [this](Step pressed) { pressStep(pressed); },
+      [this] { releaseStep(); });
 }
 
 void class_checkout::makePrice() {
   platform::Group* own = group.get();
   const double right = isBar() ? width / 2 + barIconLeft + iconSide : width - iconRight;
-  const char* names[] = {"currency_1", "currency_2", "currency_3"};
-  for (size_t i = 0; i < currencies.size(); ++i) {
-    currencyIcons[i] = platform::newImageRect(own, std::string("assets/images/money/") + names[i] + ".png",
-                                              iconSide, iconSide);
-    currencyIcons[i]->anchorX = 1;
-    currencyIcons[i]->x = right;
-    currencyIcons[i]->y = stripHeight / 2;
-    currencyIcons[i]->isVisible = false;
-  }
+  currencyIcons = shop_parts::newCurrencyIcons(*own, right, stripHeight / 2);
   priceText = pixel_font_box::newTextBox("font_5normal", "", {.textAlign = Align::Right, .layer = own});
 }
 
 void class_checkout::makeTradeTexts() {
   platform::Group* own = group.get();
   tradeNotice = pixel_font_box::newTextBox("font_5normal", "", {.textAlign = Align::Center, .layer = own});
-  tradeableText = pixel_font_box::newTextBox(
-      "font_5normal", "",
-      {.width = width / 2 - 4, .textAlign = Align::Center, .displayedLinesNum = 2, .layer = own});
-  infoButton = class_button::create(
-      {.width = infoSide,
-       .height = infoSide,
-       .xPosition = width,
-       .anchorX = 1,
-       .imageBackPath = "assets/images/gui/button/info_8x8",
-       .onTouch =
-           [this](const platform::TouchEvent&) {
-             hooks::openTradeInfoPopup({.untradeableData = untradeableData, .itemId = itemId});
-           }},
-      own);
+  tradeableText = shop_parts::tradeableBox(*own, width);
+  infoButton = shop_parts::tradeInfoButton(*own, width, [this] {
+    hooks::openTradeInfoPopup({.untradeableData = untradeableData, .itemId = itemId});
+  });
 }
 
 void class_checkout::makeButton() {
@@ -250,27 +187,10 @@ void class_checkout::makeButton() {
                       : trade                         ? shown.select
                                                       : shown.use);
   const double middle = (hasStrip() ? stripHeight : 0) + height / 2;
-  checkoutButton = class_button::create({.width = buttonWidth,
-                                         .height = buttonHeight,
-                                         .xPosition = width / 2,
-                                         .yPosition = middle,
-                                         .anchorX = 0.5,
-                                         .anchorY = 0.5,
-                                         .imageBackPath = "assets/images/gui/button/green_80x22",
-                                         .pushable = true,
-                                         .titleText = label,
-                                         .titleFont = "font_8black",
-                                         .letterSpacing = titleSpacing,
-                                         .onTouch = [this](const platform::TouchEvent&) { press(); }},
-                                        group.get());
-  if (inventoryMode == "bag") return;
-  const auto sheet = platform::ImageSheet::grid("assets/images/gui/animation/in_progress.png", progressSide,
-                                                progressSide, 4, progressSide * 4);
-  inProgress =
-      platform::newSprite(group.get(), sheet, {{.name = "run", .start = 1, .count = 4, .time = 300}});
-  inProgress->x = width / 2;
-  inProgress->y = middle;
-  inProgress->isVisible = false;
+  ButtonOptions button = shop_parts::actionButton(width / 2, middle, label, [this] { press(); });
+  button.letterSpacing = titleSpacing;
+  checkoutButton = class_button::create(std::move(button), group.get());
+  if (inventoryMode != "bag") inProgress = shop_parts::newSpinner(*group, width / 2, middle);
 }
 
 // ---- showing an item ----
@@ -301,11 +221,6 @@ void class_checkout::writePrice(const std::string& text) {
   priceText->drawText();
 }
 
-void class_checkout::showCurrency(long long currency) {
-  for (size_t i = 0; i < currencies.size(); ++i)
-    if (currencyIcons[i] != nullptr) currencyIcons[i]->isVisible = currencies[i] == currency;
-}
-
 namespace {
 
 // The label stays on the button's one line: one too long for it closes up its letters.
@@ -328,7 +243,7 @@ void class_checkout::setLabel(const std::string& text, bool grey) {
 
 void class_checkout::showBuy() {
   const auto price = item_records::shopPrice(shopData, itemId).value_or(item_records::ShopPrice{});
-  showCurrency(price.currency);
+  shop_parts::showCurrency(currencyIcons, price.currency);
   std::string shownLabel(words().buy);
   maxBuyQuantity = mostUnits;
   if (const auto left = item_records::remaining(shopData, itemId)) {
@@ -341,7 +256,7 @@ void class_checkout::showBuy() {
   const bool affordable = total <= item_records::balance(price.currency);
   const std::string amount = tools::addCommas(static_cast<double>(total));
   // Black, not white: the price stands on the strip's white.
-  writePrice(affordable ? inBlack(amount) : inColour("1,0.2,0.2", amount));
+  writePrice(affordable ? inBlack(amount) : inRed(amount));
   setLabel(shownLabel, !affordable || maxBuyQuantity == 0);
 }
 
@@ -349,7 +264,7 @@ void class_checkout::showSell() {
   const Json* record = item_records::owned(itemId);
   if (record == nullptr) return setVisibility(0);
   setVisibility(1, true);
-  showCurrency(item_records::dAroz);
+  shop_parts::showCurrency(currencyIcons, item_records::dAroz);
   writeCount();
   writePrice(inBlack(std::to_string(quantity * json::getInt(customOf(itemCatalogData), "sellPrice"))));
   // A record the client made has no inventory_id to sell by until the server's list comes.
@@ -405,11 +320,10 @@ long long class_checkout::bound() const {
 }
 
 bool class_checkout::step(Step which) {
-  if (which == Step::Less ? quantity <= 1 : quantity >= bound()) return false;
-  quantity += which == Step::Less ? -1 : 1;
+  if (!shop_parts::stepQuantity(quantity, which, bound())) return false;
   const Json* record = item_records::owned(itemId);
   setView(itemCatalogData, record);
-  return which == Step::Less ? quantity > 1 : quantity < bound();
+  return shop_parts::canStep(quantity, which, bound());
 }
 
 void class_checkout::pressStep(Step which) {
@@ -436,18 +350,12 @@ void class_checkout::press() {
 void class_checkout::startWaiting() {
   blocker = class_touch_blocker::create({});
   checkoutButton->displayText(false);
-  if (inProgress != nullptr) {
-    inProgress->isVisible = true;
-    inProgress->play();
-  }
+  shop_parts::spin(inProgress, true);
 }
 
 void class_checkout::stopWaiting() {
   checkoutButton->displayText(true);
-  if (inProgress != nullptr) {
-    inProgress->isVisible = false;
-    inProgress->pause();
-  }
+  shop_parts::spin(inProgress, false);
   blocker.reset();
 }
 
@@ -456,18 +364,18 @@ void class_checkout::purchaseItem() {
   const long long total = price.price * quantity;
   if (quantity <= 0 || total > item_records::balance(price.currency)) return sound_service::playSound("tap");
   startWaiting();
-  auto bought =
-      std::make_shared<Purchase>(Purchase{.itemId = itemId,
-                                          .units = quantity,
-                                          .price = price.price,
-                                          .currency = price.currency,
-                                          .shopData = shopData,
-                                          .shopId = shopId,
-                                          .bundle = json::find(itemCatalogData, "Bundle") != nullptr});
+  auto bought = std::make_shared<shop_parts::Purchase>(
+      shop_parts::Purchase{.itemId = itemId,
+                               .units = quantity,
+                               .price = price.price,
+                               .currency = price.currency,
+                               .shopData = shopData,
+                               .shopId = shopId,
+                               .bundle = json::find(itemCatalogData, "Bundle") != nullptr});
   const platform::Handle<class_checkout> self(this);
   purchase_channel::send({{"item_id", itemId}, {"quantity", quantity}, {"shop_id", shopId}},
                          [self, bought](const Json& reply) {
-                           if (purchase_channel::succeeded(reply)) applyPurchase(*bought);
+                           if (purchase_channel::succeeded(reply)) shop_parts::applyPurchase(*bought);
                            if (class_checkout* shown = self.get())
                              shown->afterPurchase(reply, bought->madeRecord || bought->bundle);
                          });
@@ -590,7 +498,7 @@ void class_checkout::remove() {
   infoButton.reset();
   checkoutButton.reset();
   priceStrip.reset();
-  currencyIcons[0] = currencyIcons[1] = currencyIcons[2] = nullptr;
+  currencyIcons.fill(nullptr);
   inProgress = nullptr;
   if (platform::Group* own = group.get()) own->removeSelf();
   group = nullptr;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "data/screens.h"
+#include "menu/inventory/shop_parts.h"
 #include "menu/inventory/panel_listing/class_itembox.h"
 #include "module/gui/class_box.h"
 #include "module/gui/class_button.h"
@@ -79,7 +80,7 @@ class class_checkout : public CheckoutOptions {
   // The plain bag's action: place, use, open, incubate or hatch the item shown.
   void useItem();
   // The two quantity buttons' press and release.
-  enum class Step { Less, More };
+  using Step = shop_parts::Step;
   void pressStep(Step step);
   void releaseStep();
   void setVisibility(double alpha, bool hitTestable = false);
@@ -107,8 +108,8 @@ class class_checkout : public CheckoutOptions {
   std::unique_ptr<class_button> plusButton;
   std::unique_ptr<pixel_font_box::TextBox> countText;
   std::unique_ptr<pixel_font_box::TextBox> priceText;
-  platform::Image* currencyIcons[3] = {nullptr, nullptr, nullptr};  // D-Aroz, Roduv, D-Ivuz
-  std::unique_ptr<pixel_font_box::TextBox> tradeNotice;             // already in trade, not tradeable
+  shop_parts::CurrencyIcons currencyIcons{};
+  std::unique_ptr<pixel_font_box::TextBox> tradeNotice;  // already in trade, not tradeable
   std::unique_ptr<pixel_font_box::TextBox> tradeableText;
   std::unique_ptr<class_button> infoButton;
   std::unique_ptr<class_button> checkoutButton;
@@ -132,7 +133,6 @@ class class_checkout : public CheckoutOptions {
   void showTrade();
   void writeCount();
   void writePrice(const std::string& text);
-  void showCurrency(long long currency);
   void setLabel(const std::string& label, bool grey);
   long long bound() const;
   bool step(Step which);
