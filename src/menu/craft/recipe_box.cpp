@@ -5,12 +5,8 @@
 
 #include "data/item_records.h"
 #include "module/gui/list_row.h"
-#include "module/pixelFont/pixel_font_box.h"
-#include "module/text_color.h"
 
 namespace {
-
-using pixel_font_box::Align;
 
 // Virtual pixels.
 constexpr double inset = 2;
@@ -50,45 +46,25 @@ recipe_box::~recipe_box() {
 }
 
 void recipe_box::build(::scrollView& list, platform::Group& layer) {
-  platform::Group* own = platform::newGroup(&layer);
+  list_row::Selectable made = list_row::makeSelectable(
+      width, height, yPosition, list, [i = index] { changeSelection(i); }, layer);
+  platform::Group* own = made.group;
   group = own;
-  own->y = yPosition;
-  back = list_row::makePanel(
-      width, height, "mon_box_sheet", list, [i = index] { changeSelection(i); }, own);
-  frame =
-      class_box::create({.width = width, .height = height, .sheetImageName = "mon_box_selected_sheet"}, own);
+  back = std::move(made.back);
+  frame = std::move(made.frame);
   highlight(lastSelectionIndex().value_or(1) == index);
-  iconBox = class_box::create({.width = iconBoxSide,
-                               .height = iconBoxSide,
-                               .xPosition = inset,
-                               .yPosition = inset,
-                               .sheetImageName = "whiteBoxSheet"},
-                              own);
-  if (const auto file = item_records::iconFile(actualRecipe.recipe_id)) {
-    platform::Image* icon = platform::newImageRect(iconBox->group.get(), *file, iconSide, iconSide);
-    icon->x = icon->y = iconBoxSide / 2;
-  }
-  nameText = pixel_font_box::newTextBox("font_5normal_outlined",
-                                        json::getString(actualRecipe.toCraftData, "item_name"),
-                                        {.width = width - nameRoom,
-                                         .textAlign = Align::Left,
-                                         .displayedLinesNum = 1,
-                                         .layer = own,
-                                         .literal = true,
-                                         .textCutOff = true,
-                                         .textCutOffText = "..."});
-  nameText->setPosition(textLeft, inset, 0, 0);
-  nameText->drawText();
+  iconBox =
+      list_row::iconCell(item_records::iconFile(actualRecipe.recipe_id), iconBoxSide, iconSide, inset, *own);
+  nameText = list_row::nameLine(json::getString(actualRecipe.toCraftData, "item_name"), width - nameRoom,
+                                textLeft, inset, 0, *own);
   platform::Image* bag =
       platform::newImageRect(own, "assets/images/gui/icon/other/bag_8x8.png", bagSide, bagSide);
   bag->anchorX = bag->anchorY = 0;
   bag->x = textLeft;
   bag->y = height - inset - bagSide;
   const long long owned = item_records::quantity(item_records::field(actualRecipe.recipeData, "item_id"));
-  countText = pixel_font_box::newTextBox("font_5normal", inBlack("x" + std::to_string(owned)),
-                                         {.textAlign = Align::Left, .layer = own});
-  countText->setPosition(textLeft + bagSide + inset, height - inset - bagSide / 2, 0, 0.5);
-  countText->drawText();
+  countText = list_row::blackText("x" + std::to_string(owned), textLeft + bagSide + inset,
+                                  height - inset - bagSide / 2, 0, *own);
 }
 
 void recipe_box::changeSelection(std::optional<int> position) {

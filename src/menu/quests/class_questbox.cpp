@@ -56,13 +56,12 @@ class_questbox::~class_questbox() {
 }
 
 void class_questbox::build(::scrollView& list, platform::Group& layer) {
-  platform::Group* own = platform::newGroup(&layer);
+  list_row::Selectable made = list_row::makeSelectable(
+      width, height, yPosition, list, [i = index] { changeSelection(i); }, layer);
+  platform::Group* own = made.group;
   group = own;
-  own->y = yPosition;
-  back = list_row::makePanel(
-      width, height, "mon_box_sheet", list, [i = index] { changeSelection(i); }, own);
-  frame =
-      class_box::create({.width = width, .height = height, .sheetImageName = "mon_box_selected_sheet"}, own);
+  back = std::move(made.back);
+  frame = std::move(made.frame);
   frame->group->isVisible = false;
   makeIcon(*own);
   makeTitle(*own);
@@ -109,16 +108,7 @@ void class_questbox::makeTitle(platform::Group& own) {
   const double room = width - textLeft - cornerRoom;
   if (isDaily()) {
     const Json job = quest_records::entry(data().catalogDailyJobs, dailyJobId);
-    title = pixel_font_box::newTextBox("font_5normal_outlined", quest_records::text(job, "title"),
-                                       {.width = room,
-                                        .textAlign = Align::Left,
-                                        .displayedLinesNum = 1,
-                                        .layer = &own,
-                                        .literal = true,
-                                        .textCutOff = true,
-                                        .textCutOffText = "..."});
-    title->setPosition(textLeft, inset, 0, 0);
-    title->drawText();
+    title = list_row::nameLine(quest_records::text(job, "title"), room, textLeft, inset, 0, own);
     return;
   }
   const Json record = done ? quest_records::entry(data().questCatalog, questId)

@@ -7,16 +7,13 @@
 #include "data/data.h"
 #include "data/item_records.h"
 #include "menu/customization_new/mannequin_figure.h"
+#include "menu/inventory/shop_parts.h"
 #include "module/gui/list_row.h"
 #include "module/gui/widget.h"
-#include "module/pixelFont/pixel_font_box.h"
-#include "module/text_color.h"
 #include "platform/console.h"
 
 namespace wardrobe {
 namespace {
-
-using pixel_font_box::Align;
 
 constexpr double cellInset = 2;
 constexpr double textLeft = cellInset + customization_item_box::cellSide + 3;
@@ -29,22 +26,6 @@ constexpr double checkRight = 3;
 std::vector<customization_item_box*>& live() {
   static std::vector<customization_item_box*> rows;
   return rows;
-}
-
-std::string currencyIcon(long long currency) {
-  const char* name = currency == item_records::roduv   ? "currency_2"
-                     : currency == item_records::dIvuz ? "currency_3"
-                                                       : "currency_1";
-  return std::string("assets/images/money/") + name + ".png";
-}
-
-std::unique_ptr<pixel_font_box::TextBox> blackText(platform::Group* layer, const std::string& text, double x,
-                                                   double middle, double anchorX) {
-  auto made = pixel_font_box::newTextBox(
-      "font_5normal", inBlack(text), {.textAlign = anchorX > 0 ? Align::Right : Align::Left, .layer = layer});
-  made->setPosition(x, middle, anchorX, 0.5);
-  made->drawText();
-  return made;
 }
 
 }  // namespace
@@ -77,32 +58,22 @@ double customization_item_box::iconHeight(const Json& partId) {
 
 void customization_item_box::build(::scrollView& list, platform::Group& layer) {
   partId = item_records::partId(item_id);
-  platform::Group* own = platform::newGroup(&layer);
-  group = own;
-  own->y = y;
-  back = list_row::makePanel(
-      width, height, "mon_box_sheet", list,
+  list_row::Selectable made = list_row::makeSelectable(
+      width, height, y, list,
       [this] {
         if (onTouch) onTouch(index);
       },
-      own);
-  frame =
-      class_box::create({.width = width, .height = height, .sheetImageName = "mon_box_selected_sheet"}, own);
+      layer);
+  platform::Group* own = made.group;
+  group = own;
+  back = std::move(made.back);
+  frame = std::move(made.frame);
   selected = data().lastBagBox == index;
   frame->setVisibility(selected ? 1 : 0, false);
   makeCell();
   const Json* entry = item_records::catalogEntry(item_id);
-  nameText = pixel_font_box::newTextBox("font_5normal_outlined",
-                                        entry ? json::getString(*entry, "item_name") : std::string(),
-                                        {.width = width - nameRoom,
-                                         .textAlign = Align::Left,
-                                         .displayedLinesNum = 1,
-                                         .layer = own,
-                                         .literal = true,
-                                         .textCutOff = true,
-                                         .textCutOffText = "..."});
-  nameText->setPosition(textLeft, nameMiddle, 0, 0.5);
-  nameText->drawText();
+  nameText = list_row::nameLine(entry ? json::getString(*entry, "item_name") : std::string(),
+                                width - nameRoom, textLeft, nameMiddle, 0.5, *own);
   if (mode == "store_buy")
     makeShopLine();
   else
@@ -110,31 +81,28 @@ void customization_item_box::build(::scrollView& list, platform::Group& layer) {
 }
 
 void customization_item_box::makeCell() {
-  cell = class_box::create({.width = cellSide,
-                            .height = cellSide,
-                            .xPosition = cellInset,
-                            .yPosition = cellInset,
-                            .sheetImageName = "whiteBoxSheet"},
-                           group.get());
+  cell = list_row::whiteCell(cellSide, cellInset, *group);
   mannequin_figure::draw(*cell->group, cellSide, partId, iconHeight(partId));
 }
 
 void customization_item_box::makeShopLine() {
   const auto price = item_records::shopPrice(shopData, item_id).value_or(item_records::ShopPrice{});
-  widget::atTopLeft(platform::newImageRect(group.get(), currencyIcon(price.currency), iconSide, iconSide),
-                    textLeft, lineMiddle - iconSide / 2);
-  detailText = blackText(group.get(), std::to_string(price.price), textLeft + iconSide + 2, lineMiddle, 0);
+  widget::atTopLeft(
+      platform::newImageRect(group.get(), shop_parts::currencyIconFile(price.currency), iconSide, iconSide),
+      textLeft, lineMiddle - iconSide / 2);
+  detailText =
+      list_row::blackText(std::to_string(price.price), textLeft + iconSide + 2, lineMiddle, 0, *group);
   const Json* entry = item_records::catalogEntry(item_id);
   if (entry != nullptr && json::find(*entry, "Bundle") != nullptr)
-    bundleText = blackText(group.get(), "x" + std::to_string(json::getInt(*entry, "itemQuantity")),
-                           cellInset + cellSide, cellInset + cellSide - 3, 1);
+    bundleText = list_row::blackText("x" + std::to_string(json::getInt(*entry, "itemQuantity")),
+                                     cellInset + cellSide, cellInset + cellSide - 3, 1, *group);
 }
 
 void customization_item_box::makeBagLine() {
   widget::atTopLeft(platform::newImage(group.get(), "assets/images/gui/icon/other/bag_8x8.png"), textLeft,
                     lineMiddle - 4);
-  detailText = blackText(group.get(), "x" + std::to_string(item_records::quantity(item_id)), textLeft + 10,
-                         lineMiddle, 0);
+  detailText = list_row::blackText("x" + std::to_string(item_records::quantity(item_id)), textLeft + 10,
+                                   lineMiddle, 0, *group);
   checkMark = platform::newImage(group.get(), "menu/customization_new/check.png");
   checkMark->anchorX = 1;
   checkMark->x = width - checkRight;

@@ -7,15 +7,13 @@
 
 #include "data/data.h"
 #include "data/item_records.h"
+#include "menu/inventory/shop_parts.h"
 #include "module/gui/list_row.h"
 #include "module/gui/widget.h"
 #include "module/language_table.h"
-#include "module/pixelFont/pixel_font_box.h"
 #include "module/text_color.h"
 
 namespace {
-
-using pixel_font_box::Align;
 
 constexpr double iconBoxSide = 18;
 constexpr double iconSide = 16;
@@ -49,13 +47,6 @@ constexpr std::array<RowTexts, 12> rowTexts{{
 std::vector<class_itembox*>& live() {
   static std::vector<class_itembox*> rows;
   return rows;
-}
-
-std::string smallCurrencyIcon(long long currency) {
-  const char* name = currency == item_records::roduv   ? "currency_2"
-                     : currency == item_records::dIvuz ? "currency_3"
-                                                       : "currency_1";
-  return std::string("assets/images/money/") + name + ".png";
 }
 
 std::string twoDigits(long long value) {
@@ -101,26 +92,16 @@ std::string class_itembox::countdown(double hatchTime, double now, bool colon) {
 
 void class_itembox::build(::scrollView& list, platform::Group& layer) {
   itemCatalogData = item_records::catalogEntry(item_id);
-  platform::Group* own = platform::newGroup(&layer);
+  list_row::Selectable made = list_row::makeSelectable(
+      width, height, y, list, [i = index] { changeSelection(i); }, layer);
+  platform::Group* own = made.group;
   group = own;
-  own->y = y;
-  back = list_row::makePanel(
-      width, height, "mon_box_sheet", list, [i = index] { changeSelection(i); }, own);
-  frame =
-      class_box::create({.width = width, .height = height, .sheetImageName = "mon_box_selected_sheet"}, own);
+  back = std::move(made.back);
+  frame = std::move(made.frame);
   setSelected(data().lastBagBox == index);
-  makeIcon();
+  iconBox = list_row::iconCell(item_records::iconFile(item_id), iconBoxSide, iconSide, inset, *own);
   const std::string name = itemCatalogData ? json::getString(*itemCatalogData, "item_name") : std::string();
-  nameText = pixel_font_box::newTextBox("font_5normal_outlined", name,
-                                        {.width = width - nameRoom,
-                                         .textAlign = Align::Left,
-                                         .displayedLinesNum = 1,
-                                         .layer = own,
-                                         .literal = true,
-                                         .textCutOff = true,
-                                         .textCutOffText = "..."});
-  nameText->setPosition(textLeft, nameMiddle, 0, 0.5);
-  nameText->drawText();
+  nameText = list_row::nameLine(name, width - nameRoom, textLeft, nameMiddle, 0.5, *own);
   if (inventoryMode == "store_buy")
     makeShopLine();
   else if (item_records::category(item_id) == "egg")
@@ -130,38 +111,16 @@ void class_itembox::build(::scrollView& list, platform::Group& layer) {
   if (fadeIn) startFadeIn();
 }
 
-void class_itembox::makeIcon() {
-  iconBox = class_box::create({.width = iconBoxSide,
-                               .height = iconBoxSide,
-                               .xPosition = inset,
-                               .yPosition = inset,
-                               .sheetImageName = "whiteBoxSheet"},
-                              group.get());
-  if (const auto file = item_records::iconFile(item_id)) {
-    platform::Image* icon = platform::newImageRect(iconBox->group.get(), *file, iconSide, iconSide);
-    icon->x = icon->y = iconBoxSide / 2;
-  }
-}
-
-std::unique_ptr<pixel_font_box::TextBox> class_itembox::blackText(const std::string& text, double x,
-                                                                  double middle, double anchorX) {
-  auto made = pixel_font_box::newTextBox(
-      "font_5normal", inBlack(text),
-      {.textAlign = anchorX > 0 ? Align::Right : Align::Left, .layer = group.get()});
-  made->setPosition(x, middle, anchorX, 0.5);
-  made->drawText();
-  return made;
-}
-
 void class_itembox::makeShopLine() {
   const auto price = item_records::shopPrice(shopData, item_id).value_or(item_records::ShopPrice{});
-  detailIcon = widget::atTopLeft(platform::newImage(group.get(), smallCurrencyIcon(price.currency)), textLeft,
-                                 lineMiddle - 3.5);
-  detailText = blackText(std::to_string(price.price), textLeft + 9, lineMiddle, 0);
+  detailIcon =
+      widget::atTopLeft(platform::newImage(group.get(), shop_parts::currencyIconFile(price.currency)),
+                        textLeft, lineMiddle - 3.5);
+  detailText = list_row::blackText(std::to_string(price.price), textLeft + 9, lineMiddle, 0, *group);
   refreshStock();
   if (json::find(itemData, "Bundle") != nullptr)
-    bundleText = blackText("x" + std::to_string(json::getInt(itemData, "itemQuantity")), inset + iconBoxSide,
-                           inset + iconBoxSide - 3, 1);
+    bundleText = list_row::blackText("x" + std::to_string(json::getInt(itemData, "itemQuantity")),
+                                     inset + iconBoxSide, inset + iconBoxSide - 3, 1, *group);
 }
 
 void class_itembox::refreshStock() {
@@ -173,21 +132,21 @@ void class_itembox::refreshStock() {
     stockIcon->x = width - inset;
     stockIcon->y = lineMiddle;
   }
-  stockText = blackText("x" + std::to_string(*left), width - inset - 9, lineMiddle, 1);
+  stockText = list_row::blackText("x" + std::to_string(*left), width - inset - 9, lineMiddle, 1, *group);
 }
 
 void class_itembox::makeEggLine() {
   if (!hatchTimeOf(inventory_id)) return;
   detailIcon = widget::atTopLeft(platform::newImageRect(group.get(), "assets/images/other/clock.png", 7, 7),
                                  textLeft, lineMiddle - 3.5);
-  detailText = blackText("", textLeft + 9, lineMiddle, 0);
+  detailText = list_row::blackText("", textLeft + 9, lineMiddle, 0, *group);
   updateTime();
 }
 
 void class_itembox::makeCountLine() {
   detailIcon = widget::atTopLeft(platform::newImage(group.get(), "assets/images/gui/icon/other/bag_8x8.png"),
                                  textLeft, lineMiddle - 4);
-  detailText = blackText("", textLeft + 10, lineMiddle, 0);
+  detailText = list_row::blackText("", textLeft + 10, lineMiddle, 0, *group);
   refreshQuantity(json::getInt(itemData, "quantity"));
 }
 

@@ -85,12 +85,9 @@ class class_itembox : public ItemboxOptions {
  private:
   explicit class_itembox(ItemboxOptions options) : ItemboxOptions(std::move(options)) {}
   void build(::scrollView& list, platform::Group& layer);
-  void makeIcon();
   void makeShopLine();
   void makeEggLine();
   void makeCountLine();
-  std::unique_ptr<pixel_font_box::TextBox> blackText(const std::string& text, double x, double y,
-                                                     double anchorX);
   void startFadeIn();
 
   bool selected = false;
