@@ -21,25 +21,19 @@ void panel_commander::build(platform::Group& parent) {
   open = true;
   platform::Group* own = platform::newGroup(&parent);
   group = own;
-  commanderPanel = class_box::create({.width = width,
-                                      .height = height,
-                                      .sheetImageName = "blueBoxSheet",
-                                      .contentBoundaries = {inset, inset, inset, inset},
-                                      .touchBlocker = true},
-                                     own);
-  const double innerWidth = width - 2 * inset;
-  const double innerHeight = height - 2 * inset;
+  commanderPanel = commander_frame::newBox(width, height, *own);
+  const double innerWidth = commander_frame::innerWidth(width);
   CheckoutOptions options = checkout;
   options.width = innerWidth;
   options.updateSprite = [this] { updateSprite(); };
   itemCheckout = class_checkout::create(std::move(options), *own);
-  const double checkoutHeight = itemCheckout->fullHeight();
+  const commander_frame::Layout place = commander_frame::layout(height, itemCheckout->fullHeight());
   itemCheckout->group->x = inset;
-  itemCheckout->group->y = inset + innerHeight - checkoutHeight;
+  itemCheckout->group->y = place.checkoutTop;
   itemPreview = class_preview::create({.xPosition = inset,
                                        .yPosition = inset,
                                        .width = innerWidth,
-                                       .height = innerHeight - checkoutHeight - previewGap,
+                                       .height = place.previewHeight,
                                        .mode = checkout.mode},
                                       *own);
   if (checkout.mode == "bag")

@@ -6,6 +6,7 @@
 #include "menu/change_mimic/change_mimic.h"
 #include "menu/customization_new/panel_commander/class_checkout.h"
 #include "menu/customization_new/panel_commander/class_preview.h"
+#include "menu/inventory/commander_frame.h"
 #include "module/gui/class_box.h"
 #include "module/gui/class_button.h"
 #include "platform/display.h"
@@ -26,8 +27,7 @@ struct PanelCommanderOptions {
 
 class panel_commander : public PanelCommanderOptions {
  public:
-  static constexpr double inset = 3;
-  static constexpr double previewGap = 6;
+  static constexpr double inset = commander_frame::inset;
   static constexpr double faceSide = 22;
 
   static std::unique_ptr<panel_commander> create(PanelCommanderOptions options, platform::Group& parent);

@@ -20,25 +20,19 @@ void panel_commander::build(platform::Group& parent) {
   open = true;
   platform::Group* own = platform::newGroup(&parent);
   group = own;
-  commanderPanel = class_box::create({.width = width,
-                                      .height = height,
-                                      .sheetImageName = "blueBoxSheet",
-                                      .contentBoundaries = {inset, inset, inset, inset},
-                                      .touchBlocker = true},
-                                     own);
-  const double innerWidth = width - 2 * inset;
-  const double innerHeight = height - 2 * inset;
+  commanderPanel = commander_frame::newBox(width, height, *own);
+  const double innerWidth = commander_frame::innerWidth(width);
   CheckoutOptions options = checkout;
   options.width = innerWidth;
   options.height = 32;
   options.xPosition = inset;
   itemCheckout = class_checkout::create(std::move(options), *own);
-  const double checkoutHeight = itemCheckout->fullHeight();
-  itemCheckout->group->y = inset + innerHeight - checkoutHeight;
+  const commander_frame::Layout place = commander_frame::layout(height, itemCheckout->fullHeight());
+  itemCheckout->group->y = place.checkoutTop;
   itemPreview = class_preview::create({.xPosition = inset,
                                        .yPosition = inset,
                                        .width = innerWidth,
-                                       .height = innerHeight - checkoutHeight - previewGap,
+                                       .height = place.previewHeight,
                                        .shopData = checkout.shopData,
                                        .inventoryMode = checkout.inventoryMode},
                                       *own);

@@ -3,6 +3,7 @@
 // above the checkout.
 #include <memory>
 
+#include "menu/inventory/commander_frame.h"
 #include "menu/inventory/panel_commander/class_checkout.h"
 #include "menu/inventory/panel_commander/class_preview.h"
 #include "module/gui/class_box.h"
@@ -25,8 +26,7 @@ struct PanelCommanderOptions {
 
 class panel_commander : public PanelCommanderOptions {
  public:
-  static constexpr double inset = 3;
-  static constexpr double previewGap = 6;
+  static constexpr double inset = commander_frame::inset;
 
   static std::unique_ptr<panel_commander> create(PanelCommanderOptions options, platform::Group& parent);
   ~panel_commander();
