@@ -1,17 +1,18 @@
 #pragma once
-// The tab strip the avatar screens share above their panels: the chain
-// "customizationBar", the icons of menu type "customization", 22 x 20 tabs
-// with 14 x 14 icons sliding in from the left, sound "tap".
+// The tab strip the avatar screens share above their panels: the menus'
+// strip with the chain "customizationBar" and the icons of menu type
+// "customization".
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "module/gui/class_tapbar.h"
+#include "module/gui/menu_tabs.h"
 
 namespace wardrobe {
 
-inline constexpr double tabHeight = 20;
+inline constexpr double tabHeight = menu_tabs::height;
 
 // The strip standing on the top edge of `parent`'s panel, with `first` selected.
 std::unique_ptr<class_tapbar> customizationTabs(std::vector<std::string> tabs, const std::string& first,

@@ -6,6 +6,7 @@
 
 #include "data/data.h"
 #include "data/item_records.h"
+#include "module/gui/menu_tabs.h"
 #include "module/gui/widget.h"
 
 namespace {
@@ -13,7 +14,6 @@ namespace {
 constexpr std::array<std::string_view, 7> tabOrder{"all",       "sphere", "ravuzedu", "collectible",
                                                    "furniture", "egg",    "special"};
 constexpr std::array<std::string_view, 5> allGroups{"hp", "reviver", "healstation", "xp", "en"};
-constexpr double tabHeight = 20;
 constexpr double listMargin = 5;
 
 bool ownsCategory(std::string_view category) {
@@ -114,19 +114,9 @@ void panel_listing::build(platform::Group& parent) {
   platform::Group* own = platform::newGroup(&parent);
   group = own;
   const std::string first = firstTab();
-  tapbar = class_tapbar::create({.categoryList = categoryList,
-                                 .callback = [this](const std::string& tab) { setView(1, tab); },
-                                 .buttonChain = "inventorybar",
-                                 .menuType = "inventory",
-                                 .iconWidth = 14,
-                                 .iconHeight = 14,
-                                 .tapWidth = 22,
-                                 .tapHeight = tabHeight,
-                                 .touchSound = "tap",
-                                 .initialSelection = first,
-                                 .initialAnimation = TapbarAnimation::fromLeft,
-                                 .yPosition = -tabHeight},
-                                *own);
+  tapbar = menu_tabs::create(
+      "inventorybar", "inventory", categoryList, first, [this](const std::string& tab) { setView(1, tab); },
+      *own);
   listBox = class_box::create({.width = width,
                                .height = height,
                                .sheetImageName = "blueBoxSheet",
