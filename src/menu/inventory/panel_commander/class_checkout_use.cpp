@@ -49,23 +49,12 @@ const UseTexts& words() {
   return language_table::pick(texts, data().playerLanguage());
 }
 
-// The replies stay installed after use, so a late reply still changes the records.
-HandlerToken& partyHandler() {
-  static HandlerToken token;
-  return token;
-}
-HandlerToken& sphereHandler() {
-  static HandlerToken token;
-  return token;
-}
-HandlerToken& hatchHandler() {
-  static HandlerToken token;
-  return token;
-}
-// Released when the incubator choice closes.
-HandlerToken& breedHandler() {
-  static HandlerToken token;
-  return token;
+// The replies stay installed after use, so a late reply still changes the
+// records; the breeding one is released when the incubator choice closes.
+enum class Reply { party, sphere, hatch, breed };
+HandlerToken& lateReply(Reply which) {
+  static std::array<HandlerToken, 4> tokens;
+  return tokens.at(static_cast<size_t>(which));
 }
 
 const Json& customOf(const Json& entry) {
@@ -201,7 +190,7 @@ void class_checkout::fetchParty() {
   const platform::Handle<class_checkout> self(this);
   const platform::Handle<CheckoutBag> bag(inventoryRef);
   const std::string mode = json::getString(customOf(itemCatalogData), "type");
-  partyHandler() = link->functionList().bind("getUserParty", [self, bag, mode](Json& reply) {
+  lateReply(Reply::party) = link->functionList().bind("getUserParty", [self, bag, mode](Json& reply) {
     const Json* result = json::find(reply, "result");
     if (result == nullptr || !result->is_array())
       return platform::console::print("getUserParty reply without a party list");
@@ -225,7 +214,7 @@ void class_checkout::openSphere() {
   blockUse();
   const platform::Handle<class_checkout> self(this);
   const Json sphereId = itemId;
-  sphereHandler() = link->functionList().bind("openSphere", [self, sphereId](Json& reply) {
+  lateReply(Reply::sphere) = link->functionList().bind("openSphere", [self, sphereId](Json& reply) {
     const Json* result = resultOf(reply, "openSphere");
     class_checkout* shown = self.get();
     if (result == nullptr) {
@@ -277,7 +266,7 @@ void class_checkout::hatchEgg() {
   blockUse();
   const platform::Handle<class_checkout> self(this);
   const Json evoId = item_records::field(customOf(itemCatalogData), "evoId");
-  hatchHandler() = link->functionList().bind("userHatchEgg", [self, evoId](Json& reply) {
+  lateReply(Reply::hatch) = link->functionList().bind("userHatchEgg", [self, evoId](Json& reply) {
     class_checkout* shown = self.get();
     if (shown != nullptr) {
       shown->useBlocker.reset();
@@ -310,9 +299,9 @@ void class_checkout::chooseIncubator() {
   if (!link) return platform::console::print("userBreedEgg: no game link");
   incubatorSelect = menu_incubator_select::create({.itemCatalogData = itemCatalogData,
                                                    .itemUserData = itemUserData,
-                                                   .onRemove = [] { breedHandler().reset(); }});
+                                                   .onRemove = [] { lateReply(Reply::breed).reset(); }});
   const platform::Handle<class_checkout> self(this);
-  breedHandler() = link->functionList().bind("userBreedEgg", [self](Json& reply) {
+  lateReply(Reply::breed) = link->functionList().bind("userBreedEgg", [self](Json& reply) {
     class_checkout* shown = self.get();
     const Json* result = resultOf(reply, "userBreedEgg");
     if (shown == nullptr) return;
