@@ -75,6 +75,10 @@ void buyItemMenu::install() {
   };
 }
 
+std::string_view buyItemMenu::buyWord(std::string_view language) {
+  return language_table::pick(texts, language).buy;
+}
+
 std::shared_ptr<buyItemMenu> buyItemMenu::create(BuyItemMenuOptions options) {
   std::shared_ptr<buyItemMenu> made(new buyItemMenu(std::move(options)));
   made->build();
@@ -133,7 +137,7 @@ bool buyItemMenu::tooExpensive() const {
 
 std::string buyItemMenu::priceText() const {
   const std::string text = tools::addCommas(json::asNumber(price).value_or(0)) + " " +
-                           std::string(language_table::pick(texts, data().playerLanguage()).buy) + "!";
+                           std::string(buyWord(data().playerLanguage())) + "!";
   return tooExpensive() ? inRed(text) : "<span color={0,0.84,0}>" + text + "</span>";
 }
 

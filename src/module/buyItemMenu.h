@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "data/screens.h"
 #include "menu/inventory/panel_funds.h"
@@ -43,6 +44,8 @@ class buyItemMenu final : public Menu,
   static std::shared_ptr<buyItemMenu> create(BuyItemMenuOptions options);
   // Fills the script step's slot.
   static void install();
+  // The word on a buy button in that language ("BUY" for one without a row).
+  static std::string_view buyWord(std::string_view language);
   ~buyItemMenu() override;
   buyItemMenu(const buyItemMenu&) = delete;
   buyItemMenu& operator=(const buyItemMenu&) = delete;

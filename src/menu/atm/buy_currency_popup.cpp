@@ -1,14 +1,12 @@
 // The currency exchange popup.
 #include "menu/atm/buy_currency_popup.h"
 
-#include <array>
-
 #include "data/data.h"
 #include "data/item_records.h"
 #include "menu/inventory/panel_funds.h"
 #include "menu/inventory/purchase_channel.h"
+#include "module/buyItemMenu.h"
 #include "module/gui/widget.h"
-#include "module/language_table.h"
 #include "module/pixelFont/pixel_font_box.h"
 #include "module/sound/sound_service.h"
 #include "module/text_color.h"
@@ -31,24 +29,6 @@ constexpr double tagUnderButton = 3;  // the tag's lower edge below the button's
 constexpr double slideStepMs = 25;
 constexpr double slideStep = 3;
 constexpr double slideDepth = 20;
-
-struct PopupTexts {
-  std::string_view language, buy;
-};
-constexpr std::array<PopupTexts, 12> popupTexts{{
-    {"EN-US", "BUY"},
-    {"DE", "KAUFEN"},
-    {"ES", "COMPRAR"},
-    {"FR", "ACHETER"},
-    {"IT", "COMPRA"},
-    {"NL", "KOPEN"},
-    {"PT-PT", "COMPRAR"},
-    {"PT-BR", "COMPRAR"},
-    {"RU", "КУПИТЬ"},
-    {"SV", "KÖP"},
-    {"PL", "KUP"},
-    {"TR", "SATIN AL"},
-}};
 
 long long numberOf(const Json& offer, std::string_view key) {
   const Json* value = json::find(offer, key);
@@ -129,19 +109,18 @@ void buy_currency_popup::build() {
       own);
   const double buttonTop = height - inset - buttonHeight;
   makeTag(buttonTop);
-  buyButton = class_button::create(
-      {.width = buttonWidth,
-       .height = buttonHeight,
-       .xPosition = width / 2,
-       .yPosition = buttonTop,
-       .anchorX = 0.5,
-       .imageBackPath = "assets/images/gui/button/green_66x22",
-       .pushable = true,
-       .titleText = std::string(language_table::pick(popupTexts, d.playerLanguage()).buy),
-       .titleFont = "font_8black",
-       .preventOnBeganSound = true,
-       .onTouch = [this](const platform::TouchEvent&) { pressBuy(); }},
-      own);
+  buyButton = class_button::create({.width = buttonWidth,
+                                    .height = buttonHeight,
+                                    .xPosition = width / 2,
+                                    .yPosition = buttonTop,
+                                    .anchorX = 0.5,
+                                    .imageBackPath = "assets/images/gui/button/green_66x22",
+                                    .pushable = true,
+                                    .titleText = std::string(buyItemMenu::buyWord(d.playerLanguage())),
+                                    .titleFont = "font_8black",
+                                    .preventOnBeganSound = true,
+                                    .onTouch = [this](const platform::TouchEvent&) { pressBuy(); }},
+                                   own);
   // Escape goes on to other listeners too: an opener that closes on it waits for onEnd.
   onKeyEvent =
       platform::runtime().addKeyListener([this](const platform::KeyEvent& event) { return key(event); });

@@ -6,6 +6,7 @@
 
 #include "data/avatar_records.h"
 #include "data/data.h"
+#include "module/gui/popup_panel.h"
 #include "module/net/client.h"
 #include "module/pixelFont/pixel_font_box.h"
 #include "scene/world/actor/actor.h"
@@ -23,23 +24,12 @@ constexpr double previewLift = 6;  // the figure's middle above the box's
 
 void look_picker::buildFrame(std::shared_ptr<Menu> self, std::string_view title, double boxWidth,
                              double rightArrowX, std::function<void(int)> step) {
-  Data& d = data();
+  const Data& d = data();
   open = true;
-  d.menus.push_back(std::move(self));
-  backdrop = class_touch_blocker::create({.background = "black", .touchCallback = [this] { remove(); }});
+  platform::Group* own = popup_panel::openOnBackdrop(std::move(self), backdrop, [this] { remove(); });
   customData = Data::deepCopy(json::getObject(d.playerData, "customization"));
-  platform::Group* own = platform::newGroup(nullptr);
-  own->xScale = own->yScale = d.scaleN;
   group = own;
-  box = class_box::create({.width = boxWidth,
-                           .height = boxHeight,
-                           .xPosition = d.displayCenterX,
-                           .yPosition = d.displayCenterY,
-                           .anchorX = 0.5,
-                           .anchorY = 0.5,
-                           .sheetImageName = "blueBoxSheet",
-                           .touchBlocker = true},
-                          own);
+  box = popup_panel::makeCentredBack(boxWidth, boxHeight, own);
   titleText = pixel_font_box::newTextBox("font_5normal_outlined", title, {.layer = own});
   titleText->setPosition(d.displayCenterX, boxTop() - titleAbove, 0.5, 0.5);
   titleText->drawText();

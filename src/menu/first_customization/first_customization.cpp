@@ -9,6 +9,7 @@
 #include "menu/first_customization/avatar_steps.h"
 #include "menu/first_customization/name_rules.h"
 #include "module/assets/loadsave.h"
+#include "module/gui/popup_panel.h"
 #include "module/gui/widget.h"
 #include "module/language_table.h"
 #include "module/net/client.h"
@@ -163,15 +164,7 @@ void first_customization::build() {
                                   .width = panelWidth,
                                   .height = panelHeight},
                                  own);
-  box = class_box::create({.width = boxWidth,
-                           .height = boxHeight,
-                           .xPosition = d.displayCenterX,
-                           .yPosition = d.displayCenterY,
-                           .anchorX = 0.5,
-                           .anchorY = 0.5,
-                           .sheetImageName = "blueBoxSheet",
-                           .touchBlocker = true},
-                          own);
+  box = popup_panel::makeCentredBack(boxWidth, boxHeight, own);
   titleText = pixel_font_box::newTextBox("font_7normal_outlined", {}, {.layer = box->group.get()});
   setView();
   makeRows();

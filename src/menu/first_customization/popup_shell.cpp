@@ -5,7 +5,7 @@
 
 #include "data/data.h"
 #include "menu/mon_detail/detail_popup.h"
-#include "platform/runtime.h"
+#include "module/gui/popup_panel.h"
 
 void popup_shell::openShell(std::shared_ptr<Menu> self, double width, double height) {
   open = true;
@@ -14,11 +14,7 @@ void popup_shell::openShell(std::shared_ptr<Menu> self, double width, double hei
   backdrop = std::move(frame.backdrop);
   group = frame.group;
   back = std::move(frame.back);
-  onKeyEvent = platform::runtime().addKeyListener([this](const platform::KeyEvent& event) {
-    if (event.phase != platform::KeyPhase::Up || event.keyName != "escape") return false;
-    remove();
-    return true;
-  });
+  onKeyEvent = popup_panel::closeOnEscape([this] { remove(); });
 }
 
 void popup_shell::closeShell() {

@@ -7,6 +7,7 @@
 #include "menu/id/id.h"
 #include "menu/quests/quest_records.h"
 #include "menu/vezuzera/vezuzera.h"
+#include "module/gui/popup_panel.h"
 #include "module/gui/widget.h"
 #include "module/hooks.h"
 #include "module/net/client.h"
@@ -110,11 +111,8 @@ std::shared_ptr<map> map::init(MapOptions options) {
 void map::build() {
   Data& d = data();
   open = true;
-  d.menus.push_back(shared_from_this());
-  backdrop = class_touch_blocker::create({.background = "black", .touchCallback = [this] { remove(); }});
-  platform::Group* own = platform::newGroup(nullptr);
+  platform::Group* own = popup_panel::openOnBackdrop(shared_from_this(), backdrop, [this] { remove(); });
   group = own;
-  own->xScale = own->yScale = d.scaleN;
   const double centreY = d.displayCenterY + 4;
   box = class_box::create({.width = boxWidth,
                            .height = boxHeight,

@@ -6,13 +6,13 @@
 
 #include "data/data.h"
 #include "menu/mon_detail/mon_detail_text.h"
+#include "module/gui/popup_panel.h"
 #include "module/gui/widget.h"
 #include "module/net/inventory_request.h"
 #include "module/pixelFont/pixel_font_box.h"
 #include "module/text_color.h"
 #include "module/tools.h"
 #include "platform/files.h"
-#include "platform/runtime.h"
 
 namespace {
 
@@ -90,11 +90,7 @@ void breed_accept_popup::build() {
   makeGenePool();
   makeAccept();
   makeBalance();
-  onKeyEvent = platform::runtime().addKeyListener([this](const platform::KeyEvent& event) {
-    const bool closing = event.phase == platform::KeyPhase::Up && event.keyName == "escape";
-    if (closing) cancel();
-    return closing;
-  });
+  onKeyEvent = popup_panel::closeOnEscape([this] { cancel(); });
 }
 
 void breed_accept_popup::makeEgg() {

@@ -5,11 +5,11 @@
 #include "data/data.h"
 #include "menu/mon_detail/detail_popup.h"
 #include "menu/mon_detail/mon_detail_text.h"
+#include "module/gui/popup_panel.h"
 #include "module/gui/widget.h"
 #include "module/language_table.h"
 #include "module/pixelFont/pixel_font_box.h"
 #include "module/text_color.h"
-#include "platform/runtime.h"
 
 namespace {
 
@@ -74,11 +74,7 @@ void main_ability_popup::build() {
   captionText->drawText();
   makeTitle(language);
   makeDescription(language);
-  onKeyEvent = platform::runtime().addKeyListener([this](const platform::KeyEvent& event) {
-    const bool closing = event.phase == platform::KeyPhase::Up && event.keyName == "escape";
-    if (closing) remove();
-    return closing;
-  });
+  onKeyEvent = popup_panel::closeOnEscape([this] { remove(); });
 }
 
 void main_ability_popup::makeTitle(const std::string& language) {

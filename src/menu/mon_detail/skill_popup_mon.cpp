@@ -9,6 +9,7 @@
 #include "menu/mon_detail/growth_tree.h"
 #include "menu/mon_detail/mon_detail_text.h"
 #include "module/gui/class_popup.h"
+#include "module/gui/popup_panel.h"
 #include "module/gui/widget.h"
 #include "module/hooks.h"
 #include "module/language_table.h"
@@ -17,7 +18,6 @@
 #include "module/pixelFont/pixel_font_box.h"
 #include "module/text_color.h"
 #include "platform/console.h"
-#include "platform/runtime.h"
 
 namespace {
 
@@ -149,11 +149,7 @@ void skill_popup_mon::build() {
   if (attack != nullptr) makeStats(*attack);
   button = skillButtonOf(*this);
   if (button.kind != SkillButton::Kind::None) makeButton(isAttack, language);
-  onKeyEvent = platform::runtime().addKeyListener([this](const platform::KeyEvent& event) {
-    const bool closing = event.phase == platform::KeyPhase::Up && event.keyName == "escape" && !preventKeys;
-    if (closing) remove();
-    return closing;
-  });
+  onKeyEvent = popup_panel::closeOnEscape([this] { remove(); }, [this] { return preventKeys; });
 }
 
 std::string skill_popup_mon::nodeName(const std::string& language) const {

@@ -3,12 +3,12 @@
 #include <array>
 
 #include "data/data.h"
+#include "module/gui/popup_panel.h"
 #include "module/gui/widget.h"
 #include "module/hooks.h"
 #include "module/language_table.h"
 #include "module/pixelFont/pixel_font_box.h"
 #include "module/text_color.h"
-#include "platform/runtime.h"
 #include "platform/utf8.h"
 
 namespace {
@@ -16,7 +16,7 @@ namespace {
 using pixel_font_box::Align;
 
 constexpr double backdropAlpha = 0.8;
-constexpr double inset = 3;
+using popup_panel::inset;
 constexpr double stripWidth = 144;
 constexpr double titleHeight = 16;
 constexpr double messageHeight = 40;
@@ -98,21 +98,12 @@ void skill_unlearn_popup::build(platform::Group* parent) {
   group = own;
   scaled = parent == nullptr;
   if (scaled) own->xScale = own->yScale = d.scaleN;
-  back = class_box::create({.width = width,
-                            .height = height,
-                            .sheetImageName = "blueBoxSheet",
-                            .contentBoundaries = {inset, inset, inset, inset},
-                            .touchBlocker = true},
-                           own);
+  back = popup_panel::makeBack(width, height, own);
   const SkillUnlearnTexts words = skillUnlearnTexts(d.playerLanguage(), abilityName);
   makeTexts(words);
   makeConfirm(words.confirm);
   setPosition(xPosition.value_or(d.displayCenterX), yPosition.value_or(d.displayCenterY), anchorX, anchorY);
-  onKeyEvent = platform::runtime().addKeyListener([this](const platform::KeyEvent& event) {
-    const bool closing = event.phase == platform::KeyPhase::Up && event.keyName == "escape" && !preventRemove;
-    if (closing) remove();
-    return closing;
-  });
+  onKeyEvent = popup_panel::closeOnEscape([this] { remove(); }, [this] { return preventRemove; });
 }
 
 void skill_unlearn_popup::makeTexts(const SkillUnlearnTexts& words) {

@@ -5,6 +5,7 @@
 
 #include "data/data.h"
 #include "menu/settings/settings_records.h"
+#include "module/gui/popup_panel.h"
 #include "module/gui/widget.h"
 #include "module/pixelFont/pixel_font_box.h"
 #include "platform/runtime.h"
@@ -52,15 +53,7 @@ void monitor_select::build() {
                                                 if (const auto list = self.lock()) list->remove(nullptr);
                                               }},
                                          group.get());
-  panel = class_box::create({.width = width,
-                             .height = height,
-                             .xPosition = d.displayCenterX,
-                             .yPosition = d.displayCenterY,
-                             .anchorX = 0.5,
-                             .anchorY = 0.5,
-                             .sheetImageName = "blueBoxSheet",
-                             .touchBlocker = true},
-                            group.get());
+  panel = popup_panel::makeCentredBack(width, height, group.get());
   ::scrollView& view = ::scrollView::create({.width = width,
                                              .height = height,
                                              .hideBackground = true,

@@ -1,6 +1,7 @@
 #include "menu/news/news.h"
 
 #include "data/data.h"
+#include "module/gui/popup_panel.h"
 #include "module/pixelFont/pixel_font_box.h"
 #include "platform/console.h"
 #include "platform/runtime.h"
@@ -21,13 +22,10 @@ std::shared_ptr<news> news::init(NewsOptions options) {
 }
 
 void news::build() {
-  Data& d = data();
+  const Data& d = data();
   open = true;
-  d.menus.push_back(shared_from_this());
-  backdrop = class_touch_blocker::create({.background = "black", .touchCallback = [this] { remove(); }});
-  platform::Group* own = platform::newGroup(nullptr);
+  platform::Group* own = popup_panel::openOnBackdrop(shared_from_this(), backdrop, [this] { remove(); });
   group = own;
-  own->xScale = own->yScale = d.scaleN;
   back = class_box::create({.width = width,
                             .height = d.displayHeight - screenMargin,
                             .xPosition = d.displayCenterX,

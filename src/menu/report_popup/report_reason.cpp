@@ -4,6 +4,7 @@
 
 #include "data/data.h"
 #include "menu/report_popup/report_texts.h"
+#include "module/gui/popup_panel.h"
 #include "module/gui/widget.h"
 #include "module/input/keyboard/keyboard.h"
 #include "module/pixelFont/pixel_font_box.h"
@@ -36,15 +37,7 @@ void report_reason::build(platform::Group* parent) {
   platform::Group* own = platform::newGroup(parent);
   group = own;
   if (parent == nullptr) own->xScale = own->yScale = d.scaleN;
-  panel = class_box::create({.width = width,
-                             .height = height,
-                             .xPosition = d.displayCenterX,
-                             .yPosition = d.displayCenterY,
-                             .anchorX = 0.5,
-                             .anchorY = 0.5,
-                             .sheetImageName = "blueBoxSheet",
-                             .touchBlocker = true},
-                            own);
+  panel = popup_panel::makeCentredBack(width, height, own);
   platform::Group* inner = panel->group.get();
   whitePanel =
       class_box::create({.width = width - 2 * inset,

@@ -2,6 +2,7 @@
 #include "menu/settings/entry_window.h"
 
 #include "data/data.h"
+#include "module/gui/popup_panel.h"
 #include "module/gui/widget.h"
 #include "module/text_color.h"
 #include "platform/runtime.h"
@@ -39,15 +40,7 @@ void entry_window::build() {
   group->xScale = group->yScale = d.scaleN;
   backdrop = class_touch_blocker::create({.background = "black", .alpha = 0.8, .touchCallback = onBackdrop},
                                          group.get());
-  back = class_box::create({.width = width,
-                            .height = height,
-                            .xPosition = d.displayCenterX,
-                            .yPosition = d.displayCenterY,
-                            .anchorX = 0.5,
-                            .anchorY = 0.5,
-                            .sheetImageName = "blueBoxSheet",
-                            .touchBlocker = true},
-                           group.get());
+  back = popup_panel::makeCentredBack(width, height, group.get());
   platform::Group* panel = back->group.get();
   titleBox = class_box::create({.width = width - 2 * inset,
                                 .height = titleHeight,

@@ -10,6 +10,7 @@
 #include "menu/settings/secure_account.h"
 #include "menu/settings/settings_records.h"
 #include "menu/settings/settings_rules.h"
+#include "module/gui/popup_panel.h"
 #include "module/gui/widget.h"
 #include "module/net/client.h"
 #include "module/net/gateway_manager.h"
@@ -70,15 +71,7 @@ void settings::build() {
   group->xScale = group->yScale = d.scaleN;
   backdrop = class_touch_blocker::create(
       {.background = "black", .touchCallback = whileOpen(&settings::remove)}, group.get());
-  frame = class_box::create({.width = width,
-                             .height = height,
-                             .xPosition = d.displayCenterX,
-                             .yPosition = d.displayCenterY,
-                             .anchorX = 0.5,
-                             .anchorY = 0.5,
-                             .sheetImageName = "blueBoxSheet",
-                             .touchBlocker = true},
-                            group.get());
+  frame = popup_panel::makeCentredBack(width, height, group.get());
   ::scrollView& view = ::scrollView::create({.left = 0,
                                              .top = scrollTop,
                                              .width = width,

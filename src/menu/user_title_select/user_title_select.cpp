@@ -4,6 +4,7 @@
 
 #include "data/data.h"
 #include "menu/id/id.h"
+#include "module/gui/popup_panel.h"
 #include "module/gui/widget.h"
 #include "module/net/client.h"
 #include "module/net/socket_manager.h"
@@ -44,14 +45,11 @@ std::shared_ptr<user_title_select> user_title_select::init(UserTitleSelectOption
 }
 
 void user_title_select::build() {
-  Data& d = data();
+  const Data& d = data();
   open = true;
   shownList() = weak_from_this();
-  d.menus.push_back(shared_from_this());
-  backdrop = class_touch_blocker::create({.background = "black", .touchCallback = [this] { remove(); }});
-  platform::Group* own = platform::newGroup(nullptr);
+  platform::Group* own = popup_panel::openOnBackdrop(shared_from_this(), backdrop, [this] { remove(); });
   group = own;
-  own->xScale = own->yScale = d.scaleN;
   back = class_box::create({.width = side,
                             .height = side,
                             .xPosition = d.displayCenterX,

@@ -25,16 +25,16 @@ class_popup::~class_popup() {
 void class_popup::build(platform::Group* parent) {
   open = true;
   enlist();
-  if (!preventTouchBlocker) {
-    touchBlocker = popup_panel::makeBackdrop(background, backgroundAlpha, [this] {
-      if (!preventRemove) remove();
-    });
-  }
-  group = popup_panel::makeGroup(parent);
-  back = popup_panel::makeBack(width, height, group.get());
-  popup_panel::Title made = popup_panel::makeTitle(*back, title, width);
-  titleBack = std::move(made.back);
-  titleText = std::move(made.text);
+  makeFrame({.backdrop = !preventTouchBlocker,
+             .background = background,
+             .backgroundAlpha = backgroundAlpha,
+             .width = width,
+             .height = height,
+             .title = title,
+             .titleWrap = width},
+            parent, [this] {
+              if (!preventRemove) remove();
+            });
   if (!message.empty()) makeMessage();
   makeButtons();
   const Data& d = data();
@@ -98,13 +98,8 @@ void class_popup::act(Action action) {
 }
 
 bool class_popup::key(const platform::KeyEvent& event) {
-  if (event.phase == platform::KeyPhase::Up && event.keyName == "escape" && !preventRemove)
-    act(&class_popup::rightButtonFunction);
+  if (event.phase == platform::KeyPhase::Up && event.keyName == "escape" && !preventRemove) remove();
   return false;  // the key goes on to every other listener
-}
-
-void class_popup::setPosition(double x, double y, double ax, double ay) {
-  if (back) back->setPosition(x, y, ax, ay);
 }
 
 void class_popup::remove() {

@@ -8,6 +8,7 @@
 #include "module/gui/class_box.h"
 #include "module/gui/class_button.h"
 #include "module/gui/class_touch_blocker.h"
+#include "module/gui/popup_panel.h"
 #include "module/pixelFont/text_box.h"
 #include "platform/display.h"
 #include "platform/handle.h"
@@ -22,11 +23,13 @@ struct PopupOptions {
   std::string leftButtonText{};
   std::function<void()> leftButtonFunction{};
   std::string rightButtonText{};
-  std::function<void()> rightButtonFunction{};  // also run by Escape
+  std::function<void()> rightButtonFunction{};
   std::string centerButtonText{};
   std::function<void()> centerButtonFunction{};
   std::string titleFont = "font_5normal";  // of the button titles
-  std::function<void()> onCancel{};        // runs once, however the popup closes
+  // Runs once, however the popup closes. Escape closes the popup as a tap on
+  // the backdrop does: it runs no button's function, so it never confirms.
+  std::function<void()> onCancel{};
   // Only the owner's remove closes the popup: no button, Escape or backdrop tap does.
   bool preventRemove = false;
   bool preventTouchBlocker = false;  // no backdrop
@@ -44,30 +47,20 @@ struct PopupOptions {
 // The modal message box: a blue panel with a title strip, an optional message
 // and up to three buttons over a dark backdrop that swallows every touch.
 // While open it is listed on the record's open menus, which keep it alive.
-class class_popup final : public Menu, public PopupOptions, public std::enable_shared_from_this<class_popup> {
+class class_popup final : public Menu,
+                          public PopupOptions,
+                          public popup_panel::DialogParts,
+                          public std::enable_shared_from_this<class_popup> {
  public:
   static std::shared_ptr<class_popup> create(PopupOptions options = {}, platform::Group* parent = nullptr);
   ~class_popup() override;
   class_popup(const class_popup&) = delete;
   class_popup& operator=(const class_popup&) = delete;
 
-  // Places the panel inside the popup's group; the group stays where it is.
-  void setPosition(double x, double y, double anchorX = 0.5, double anchorY = 0.5);
   // Closes the popup and runs onCancel; only the first call does anything.
   void remove() override;
   bool isOpen() const { return open; }
 
-  std::unique_ptr<class_touch_blocker> touchBlocker;  // the backdrop
-  platform::Handle<platform::Group> group;
-  std::unique_ptr<class_box> back;
-  std::unique_ptr<class_box> titleBack;
-  std::unique_ptr<pixel_font_box::TextBox> titleText;
-  std::unique_ptr<class_box> messageBack;
-  std::unique_ptr<pixel_font_box::TextBox> messageText;
-  std::unique_ptr<class_box> buttonsBack;
-  std::unique_ptr<class_button> leftButton;
-  std::unique_ptr<class_button> rightButton;
-  std::unique_ptr<class_button> centerButton;
   platform::Subscription onKeyEvent;
 
  private:

@@ -3,6 +3,7 @@
 
 #include "data/data.h"
 #include "module/pixelFont/pixel_font_box.h"
+#include "platform/runtime.h"
 
 namespace popup_panel {
 
@@ -28,6 +29,23 @@ platform::Group* makeGroup(platform::Group* parent) {
   return own;
 }
 
+platform::Group* openOnBackdrop(std::shared_ptr<Menu> menu, std::unique_ptr<class_touch_blocker>& backdrop,
+                                std::function<void()> onBackdrop) {
+  data().menus.push_back(std::move(menu));
+  backdrop = class_touch_blocker::create({.background = "black", .touchCallback = std::move(onBackdrop)});
+  return makeGroup(nullptr);
+}
+
+platform::Subscription closeOnEscape(std::function<void()> close, std::function<bool()> held) {
+  return platform::runtime().addKeyListener(
+      [close = std::move(close), held = std::move(held)](const platform::KeyEvent& event) {
+        if (event.phase != platform::KeyPhase::Up || event.keyName != "escape" || (held && held()))
+          return false;
+        close();
+        return true;
+      });
+}
+
 std::unique_ptr<class_box> makeBack(double width, double height, platform::Group* group) {
   return class_box::create({.width = width,
                             .height = height,
@@ -37,20 +55,39 @@ std::unique_ptr<class_box> makeBack(double width, double height, platform::Group
                            group);
 }
 
-Title makeTitle(class_box& panel, std::string_view title, std::optional<double> wrapWidth) {
-  const double width = stripWidth(panel);
-  Title made;
-  made.back = class_box::create({.width = width, .height = stripHeight, .sheetImageName = "whiteBoxSheet"},
-                                panel.contentGroup);
-  made.text = pixel_font_box::newTextBox("font_5normal_outlined", title,
-                                         {.width = wrapWidth,
+std::unique_ptr<class_box> makeCentredBack(double width, double height, platform::Group* group) {
+  const Data& d = data();
+  return class_box::create({.width = width,
+                            .height = height,
+                            .xPosition = d.displayCenterX,
+                            .yPosition = d.displayCenterY,
+                            .anchorX = 0.5,
+                            .anchorY = 0.5,
+                            .sheetImageName = "blueBoxSheet",
+                            .touchBlocker = true},
+                           group);
+}
+
+void Parts::makeFrame(const Look& look, platform::Group* parent, std::function<void()> onBackdrop) {
+  if (look.backdrop)
+    touchBlocker = makeBackdrop(look.background, look.backgroundAlpha, std::move(onBackdrop));
+  group = makeGroup(parent);
+  back = makeBack(look.width, look.height, group.get());
+  const double width = stripWidth(*back);
+  titleBack = class_box::create({.width = width, .height = stripHeight, .sheetImageName = "whiteBoxSheet"},
+                                back->contentGroup);
+  titleText = pixel_font_box::newTextBox("font_5normal_outlined", look.title,
+                                         {.width = look.titleWrap,
                                           .letterSpacing = -1,
                                           .wordSpacing = 3,
                                           .displayedLinesNum = 1,
-                                          .layer = made.back->group.get()});
-  made.text->setPosition(width / 2, stripHeight / 2 - 0.5, 0.5, 0.5);
-  made.text->drawText();
-  return made;
+                                          .layer = titleBack->group.get()});
+  titleText->setPosition(width / 2, stripHeight / 2 - 0.5, 0.5, 0.5);
+  titleText->drawText();
+}
+
+void Parts::setPosition(double x, double y, double anchorX, double anchorY) {
+  if (back) back->setPosition(x, y, anchorX, anchorY);
 }
 
 std::unique_ptr<class_box> makeButtonStrip(class_box& panel, double panelHeight) {

@@ -49,16 +49,15 @@ info_dialog::~info_dialog() {
 void info_dialog::build(platform::Group* parent) {
   open = true;
   data().menus.push_back(shared_from_this());
-  if (!preventTouchBlocker) {
-    touchBlocker = popup_panel::makeBackdrop(background, backgroundAlpha, [this] {
-      if (!preventRemove) close(true);
-    });
-  }
-  group = popup_panel::makeGroup(parent);
-  back = popup_panel::makeBack(width, height, group.get());
-  popup_panel::Title made = popup_panel::makeTitle(*back, title);
-  titleBack = std::move(made.back);
-  titleText = std::move(made.text);
+  makeFrame({.backdrop = !preventTouchBlocker,
+             .background = background,
+             .backgroundAlpha = backgroundAlpha,
+             .width = width,
+             .height = height,
+             .title = title},
+            parent, [this] {
+              if (!preventRemove) close(true);
+            });
   makeMessage();
   makeButtons();
   const Data& d = data();
@@ -136,10 +135,6 @@ bool info_dialog::key(const platform::KeyEvent& event) {
   if (event.phase != platform::KeyPhase::Up || event.keyName != "escape" || preventRemove) return false;
   act(&info_dialog::rightButtonFunction);
   return true;  // one Escape closes only the dialog
-}
-
-void info_dialog::setPosition(double x, double y, double ax, double ay) {
-  if (back) back->setPosition(x, y, ax, ay);
 }
 
 void info_dialog::close(bool cancelled) {

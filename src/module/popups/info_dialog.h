@@ -12,6 +12,7 @@
 #include "module/gui/class_box.h"
 #include "module/gui/class_button.h"
 #include "module/gui/class_touch_blocker.h"
+#include "module/gui/popup_panel.h"
 #include "module/pixelFont/text_box.h"
 #include "platform/display.h"
 #include "platform/handle.h"
@@ -66,6 +67,7 @@ void askQuestion(InfoDialogOptions& options, const QuestionTexts& texts);
 
 class info_dialog final : public Menu,
                           public InfoDialogOptions,
+                          public popup_panel::DialogParts,
                           public std::enable_shared_from_this<info_dialog> {
  public:
   static std::shared_ptr<info_dialog> create(InfoDialogOptions options, platform::Group* parent = nullptr);
@@ -73,22 +75,9 @@ class info_dialog final : public Menu,
   info_dialog(const info_dialog&) = delete;
   info_dialog& operator=(const info_dialog&) = delete;
 
-  void setPosition(double x, double y, double anchorX = 0.5, double anchorY = 0.5);
   // Closes the dialog once; a second call does nothing.
   void remove() override;
   bool isOpen() const { return open; }
-
-  std::unique_ptr<class_touch_blocker> touchBlocker;
-  platform::Handle<platform::Group> group;
-  std::unique_ptr<class_box> back;
-  std::unique_ptr<class_box> titleBack;
-  std::unique_ptr<pixel_font_box::TextBox> titleText;
-  std::unique_ptr<class_box> messageBack;
-  std::unique_ptr<pixel_font_box::TextBox> messageText;
-  std::unique_ptr<class_box> buttonsBack;
-  std::unique_ptr<class_button> leftButton;
-  std::unique_ptr<class_button> rightButton;
-  std::unique_ptr<class_button> centerButton;
 
  private:
   using Action = std::function<void()> InfoDialogOptions::*;

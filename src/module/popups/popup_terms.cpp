@@ -91,16 +91,15 @@ void popup_terms::build(platform::Group* parent, double defaultHeight) {
   open = true;
   height = height.value_or(defaultHeight);
   enlist();
-  if (!preventTouchBlocker) {
-    touchBlocker = popup_panel::makeBackdrop(background, backgroundAlpha, [this] {
-      if (!preventRemove) remove();
-    });
-  }
-  group = popup_panel::makeGroup(parent);
-  back = popup_panel::makeBack(width, *height, group.get());
-  popup_panel::Title made = popup_panel::makeTitle(*back, termsTexts(language).title);
-  titleBack = std::move(made.back);
-  titleText = std::move(made.text);
+  makeFrame({.backdrop = !preventTouchBlocker,
+             .background = background,
+             .backgroundAlpha = backgroundAlpha,
+             .width = width,
+             .height = *height,
+             .title = termsTexts(language).title},
+            parent, [this] {
+              if (!preventRemove) remove();
+            });
   makeTitleExtras();
   messageBack = class_box::create({.width = contentWidth(),
                                    .height = messageHeight(),
@@ -241,10 +240,6 @@ void popup_terms::accept() {
   const std::shared_ptr<popup_terms> keep = shared_from_this();
   widget::invoke(onAccept);
   remove();
-}
-
-void popup_terms::setPosition(double x, double y, double ax, double ay) {
-  if (back) back->setPosition(x, y, ax, ay);
 }
 
 void popup_terms::remove() {

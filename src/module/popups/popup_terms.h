@@ -10,6 +10,7 @@
 #include "module/gui/class_box.h"
 #include "module/gui/class_button.h"
 #include "module/gui/class_touch_blocker.h"
+#include "module/gui/popup_panel.h"
 #include "module/pixelFont/text_box.h"
 #include "platform/display.h"
 #include "platform/handle.h"
@@ -45,27 +46,21 @@ struct PopupTermsOptions {
 // in the browser, Decline hides the popup behind a warning until the warning
 // closes, Accept calls onAccept and closes it. Consent is given by Accept
 // alone. Listed on the record's open menus while open.
-class popup_terms : public Menu, public PopupTermsOptions, public std::enable_shared_from_this<popup_terms> {
+class popup_terms : public Menu,
+                    public PopupTermsOptions,
+                    public popup_panel::Parts,
+                    public std::enable_shared_from_this<popup_terms> {
  public:
   static std::shared_ptr<popup_terms> create(PopupTermsOptions options, platform::Group* parent = nullptr);
   ~popup_terms() override;
   popup_terms(const popup_terms&) = delete;
   popup_terms& operator=(const popup_terms&) = delete;
 
-  // Places the panel inside the popup's layer; the layer stays where it is.
-  void setPosition(double x, double y, double anchorX = 0.5, double anchorY = 0.5);
   // Closes the popup (and the warning) and runs onCancel; only the first call does anything.
   void remove() override;
   bool isOpen() const { return open; }
 
-  std::unique_ptr<class_touch_blocker> touchBlocker;
-  platform::Handle<platform::Group> group;
-  std::unique_ptr<class_box> back;
-  std::unique_ptr<class_box> titleBack;
-  std::unique_ptr<pixel_font_box::TextBox> titleText;
-  std::unique_ptr<class_box> messageBack;
   platform::Image* bob = nullptr;
-  std::unique_ptr<pixel_font_box::TextBox> messageText;
   std::unique_ptr<pixel_font_box::TextBox> messageTextLower;
   platform::Handle<platform::Group> linkGroup;
   std::unique_ptr<class_button> termsButton;

@@ -177,10 +177,10 @@ TEST_F(JobsScreen, EscapeGoesToAnOpenSuspendPopupAlone) {
   open();
   list().showTab("dailyJobs");
   tapOn(*row(1).deleteButton->group.get());
-  keyUp("escape");  // runs the popup's right button, as every popup's Escape does
+  keyUp("escape");  // cancels, as the popup's Cancel button does
   EXPECT_TRUE(screen->isOpen());
   EXPECT_FALSE(list().suspendOpen());
-  EXPECT_EQ(sent("removeDailyJob").size(), 1u);
+  EXPECT_TRUE(sent("removeDailyJob").empty());
 }
 
 TEST_F(JobsScreen, ASuspendAnswerOnTheJobsTabRemovesOnlyTheEntry) {

@@ -90,13 +90,16 @@ struct Closing {
   std::vector<std::string> actions;
 };
 
-class PopupClosing : public Popup, public ::testing::WithParamInterface<Closing> {
+// The ways to close a popup from outside.
+class PopupCloser : public Popup {
  public:
   void tapButton(const std::unique_ptr<class_button>& button) { tapOn(*button->group); }
   void tapBackdrop() { tap(2, 2); }
   void escape() { key(KeyPhase::Up, "escape"); }
   static void reset() { client::resetStuff(); }
 };
+
+class PopupClosing : public PopupCloser, public ::testing::WithParamInterface<Closing> {};
 
 TEST_P(PopupClosing, RunsOnCancelOnce) {
   std::weak_ptr<class_popup> watched;
@@ -125,14 +128,59 @@ INSTANTIATE_TEST_SUITE_P(
         Closing{"RightButton",
                 [](Popup& t, class_popup& p) { static_cast<PopupClosing&>(t).tapButton(p.rightButton); },
                 {"right", "cancel"}},
-        Closing{"Escape",
-                [](Popup& t, class_popup&) { static_cast<PopupClosing&>(t).escape(); },
-                {"right", "cancel"}},
+        Closing{"Escape", [](Popup& t, class_popup&) { static_cast<PopupClosing&>(t).escape(); }, {"cancel"}},
         Closing{"Backdrop",
                 [](Popup& t, class_popup&) { static_cast<PopupClosing&>(t).tapBackdrop(); },
                 {"cancel"}},
         Closing{"Owner", [](Popup&, class_popup& p) { p.remove(); }, {"cancel"}},
         Closing{"ClientReset", [](Popup&, class_popup&) { PopupClosing::reset(); }, {"cancel"}}),
+    [](const auto& info) { return info.param.name; });
+
+// Escape does what the cancelling button does, whichever side that button
+// stands on; a one-button popup closes as a tap on its backdrop does.
+struct EscapeCase {
+  std::string name;
+  PopupOptions options;
+  std::function<void(PopupCloser&, class_popup&)> cancel;
+};
+
+class PopupEscape : public PopupCloser, public ::testing::WithParamInterface<EscapeCase> {
+ protected:
+  std::vector<std::string> closedBy(const std::function<void(PopupCloser&, class_popup&)>& close) {
+    log.clear();
+    PopupOptions options = GetParam().options;
+    options.onCancel = note("cancel");
+    for (auto side : {&PopupOptions::leftButtonFunction, &PopupOptions::rightButtonFunction,
+                      &PopupOptions::centerButtonFunction})
+      if (options.*side) options.*side = note("confirm");
+    const auto popup = class_popup::create(options);
+    close(*this, *popup);
+    EXPECT_FALSE(popup->isOpen());
+    return actions();
+  }
+};
+
+TEST_P(PopupEscape, ClosesWithoutConfirming) {
+  const std::vector<std::string> viaEscape = closedBy([](PopupCloser& t, class_popup&) { t.escape(); });
+  EXPECT_EQ(viaEscape, (std::vector<std::string>{"cancel"}));
+  EXPECT_EQ(viaEscape, closedBy(GetParam().cancel));
+}
+
+// Marks a confirming button; closedBy logs it as "confirm".
+const auto confirms = [] {};
+INSTANTIATE_TEST_SUITE_P(
+    Popup, PopupEscape,
+    ::testing::Values(
+        EscapeCase{
+            "CancelOnTheLeft",
+            {.leftButtonText = "Cancel", .rightButtonText = "Confirm", .rightButtonFunction = confirms},
+            [](PopupCloser& t, class_popup& p) { t.tapButton(p.leftButton); }},
+        EscapeCase{"CancelOnTheRight",
+                   {.leftButtonText = "YES", .leftButtonFunction = confirms, .rightButtonText = "NO"},
+                   [](PopupCloser& t, class_popup& p) { t.tapButton(p.rightButton); }},
+        EscapeCase{"OneButton",
+                   {.centerButtonText = "OK", .centerButtonFunction = confirms},
+                   [](PopupCloser& t, class_popup&) { t.tapBackdrop(); }}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(Popup, PreventRemoveLeavesOnlyTheOwnerToClose) {
@@ -173,7 +221,7 @@ TEST_F(Popup, EscapeActsOnKeyUpAndLeavesTheKeyToOthers) {
   key(KeyPhase::Up, "enter");
   EXPECT_TRUE(actions().empty());
   key(KeyPhase::Up, "escape");
-  EXPECT_EQ(actions(), (std::vector<std::string>{"right", "cancel"}));
+  EXPECT_EQ(actions(), (std::vector<std::string>{"cancel"}));
   EXPECT_EQ(seen, (std::vector<std::string>{"down escape", "up enter", "up escape"}));
 }
 

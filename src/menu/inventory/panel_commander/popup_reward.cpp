@@ -5,6 +5,7 @@
 
 #include "data/data.h"
 #include "data/item_records.h"
+#include "module/gui/popup_panel.h"
 #include "module/gui/widget.h"
 #include "module/pixelFont/pixel_font_box.h"
 #include "module/text_color.h"
@@ -47,24 +48,12 @@ popup_reward::~popup_reward() {
 
 void popup_reward::build() {
   open = true;
-  Data& d = data();
-  d.menus.push_back(shared_from_this());
-  backdrop = class_touch_blocker::create({.background = "black", .touchCallback = [this] { remove(); }});
-  platform::Group* own = platform::newGroup(nullptr);
+  platform::Group* own = popup_panel::openOnBackdrop(shared_from_this(), backdrop, [this] { remove(); });
   group = own;
-  own->xScale = own->yScale = d.scaleN;
   const std::vector<const Json*> rewards = json::listed(rewardList);
   const int rows = std::max(1, static_cast<int>((rewards.size() + rowLength - 1) / rowLength));
   const double height = panelHeight + rowGap * (rows - 1);
-  panel = class_box::create({.width = panelWidth,
-                             .height = height,
-                             .xPosition = d.displayCenterX,
-                             .yPosition = d.displayCenterY,
-                             .anchorX = 0.5,
-                             .anchorY = 0.5,
-                             .sheetImageName = "blueBoxSheet",
-                             .touchBlocker = true},
-                            own);
+  panel = popup_panel::makeCentredBack(panelWidth, height, own);
   platform::Group* inside = panel->group.get();
   titleBox = class_box::create({.width = titleWidth,
                                 .height = titleHeight,
