@@ -5,6 +5,7 @@
 #include "data/data.h"
 #include "menu/register/register_texts.h"
 #include "module/assets/loadsave.h"
+#include "module/gui/popup_panel.h"
 #include "module/gui/widget.h"
 #include "module/hooks.h"
 #include "module/input/keyboard/keyboard.h"
@@ -396,15 +397,7 @@ void register_screen::buildContinuePopup() {
   popup.group = layer;
   popup.blocker = class_touch_blocker::create(
       {.background = "black", .width = d.displayWidth, .height = d.displayHeight}, layer);
-  popup.back = class_box::create({.width = popupWidth,
-                                  .height = popupHeight,
-                                  .xPosition = d.displayCenterX,
-                                  .yPosition = d.displayCenterY,
-                                  .anchorX = 0.5,
-                                  .anchorY = 0.5,
-                                  .sheetImageName = "blueBoxSheet",
-                                  .touchBlocker = true},
-                                 layer);
+  popup.back = popup_panel::makeCentredBack(popupWidth, popupHeight, layer);
   platform::Group* panel = popup.back->group.get();
   popup.titleBox = class_box::create({.width = popupWidth - 8,
                                       .height = 24,
